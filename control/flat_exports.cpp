@@ -1,0 +1,45 @@
+// The forwarding exports, generated from flat_exports.def: convert the handle to the interface
+// that declares the operation, call it, return its result unchanged.
+#include "control/scd_flat.h"
+
+#include <iostream>
+#include <sstream>
+
+#include "control/xcrudedist.h"
+
+namespace {
+template <class R> R FlatFailure() { return R(-1); }
+template <> bool FlatFailure<bool>() { return false; }
+template <> double FlatFailure<double>() { return 0.0; }
+template <> void FlatFailure<void>() {}
+} // namespace
+
+#define SCD_FLAT(ret, name, iface, op, params, args, check)                                        \
+    SCD_FLAT_API ret name params {                                                                 \
+        if (!h || !(check)) return FlatFailure<ret>();                                             \
+        return static_cast<iface *>(h)->op args;                                                   \
+    }
+#include "control/flat_exports.def"
+#undef SCD_FLAT
+
+SCD_FLAT_API int XSCDcreate(ISCDControl **place) {
+    if (!place) return -1;
+    if (*place) return 0;
+    ISCDControl *made = nullptr;
+    CCrudeDistMdl::CreateSCDControlInstance(&made);
+    if (!made) return 1; // nothing could be made: the place stays as it was
+    *place = made;
+    return 0;
+}
+
+SCD_FLAT_API int XSCDdestroy(ISCDControl *handle) {
+    if (handle) handle->DestroySCDInstance();
+    return 0;
+}
+
+SCD_FLAT_API bool new_SCD_ControlObject(ISCDControl **place) {
+    if (!place) return false;
+    *place = nullptr;
+    CCrudeDistMdl::CreateSCDControlInstance(place);
+    return *place != nullptr;
+}

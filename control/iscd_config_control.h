@@ -1,0 +1,23 @@
+#pragma once
+#include <iosfwd>
+#include <string>
+
+#include "control/scd_export.h"
+
+class ITVRMgr;
+
+/// Configuration control: process, persist and restore, write back.
+/// Operations are declared in slot order after the destructor; hosts rely on that order.
+class SCD_EXPORT ISCDConfigControl {
+  public:
+    virtual ~ISCDConfigControl();
+    virtual int ProcessConfiguration() = 0;
+    virtual int PersistFullConfiguration(const char *, double) = 0;
+    virtual int PersistActiveConfiguration(const char *, double) = 0;
+    virtual int PersistFullConfigurationAsStream(std::stringstream *, double) = 0;
+    virtual int PersistActiveConfigurationAsStream(std::stringstream *, double) = 0;
+    virtual int RestoreConfiguration(const char *) = 0;
+    virtual int RestoreConfigurationAsStream(std::stringstream *) = 0;
+    virtual int XUpdateConfigInitialData() = 0;
+    virtual int SetGlobalModeActiveOnly(bool) = 0;
+};

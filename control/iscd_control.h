@@ -1,0 +1,65 @@
+#pragma once
+#include <iosfwd>
+#include <string>
+
+#include "control/iscd_config_build.h"
+#include "control/iscd_config_control.h"
+#include "control/iscd_config_edit.h"
+#include "control/iscd_config_query.h"
+#include "control/iscd_solve.h"
+
+class ITVRMgr;
+
+/// The handle a host holds: the model object seen through all five sub-interfaces.
+/// ISCDConfigControl is the first base and shares its table of virtual operations with
+/// ISCDControl, whose own operations follow in slot order.
+class SCD_EXPORT ISCDControl : public ISCDConfigControl,
+                               public ISCDConfigBuild,
+                               public ISCDConfigQuery,
+                               public ISCDConfigEdit,
+                               public ISCDSolve {
+  public:
+    ~ISCDControl() override;
+    virtual int SetCrudeMdlPreference(const char *, const char *) = 0;
+    virtual int GetCrudeMdlPreference(const char *, std::string &) = 0;
+    virtual int GenerateTVRMatrix(ITVRMgr *) = 0;
+    virtual int GetTVRModel(ITVRMgr **) = 0;
+    virtual int PartialGenerateTVRMatrix(ITVRMgr *) = 0;
+    virtual int ResetUnitsGenerationOff() = 0;
+    virtual int DecomposeFlowsheetToTVR() = 0;
+    virtual int DecomposeFlowsheetToSCD() = 0;
+    virtual int PartialGenerateAssaysOnly(bool) = 0;
+    virtual void WriteSummary(std::ostream &) = 0;
+    virtual void WriteConfigOnlySummary(std::ostream &) = 0;
+    virtual int GeneratePersistAsTVRFile(const char *) = 0;
+    virtual void SetLogStream(std::ostream *) = 0;
+    virtual void DestroySCDInstance() = 0;
+    virtual int GetDistTypeValueByProdName(const char *) = 0;
+    virtual bool SetDistTypeValueByProdName(const char *, int) = 0;
+    virtual int GetYieldBasisValueByProdName(const char *) = 0;
+    virtual bool SetYieldBasisValueByProdName(const char *, int) = 0;
+    virtual int GetNumOfYieldDistValueByProdName(const char *) = 0;
+    virtual bool SetNumOfYieldDistValueByProdName(const char *, int) = 0;
+    virtual double GetOptimizedECPValueByProdName(const char *) = 0;
+    virtual bool SetOptimizedECPValueByProdName(const char *, double) = 0;
+    virtual double GetOptimizedECPoffsetValueByProdName(const char *) = 0;
+    virtual bool SetOptimizedECPoffsetValueByProdName(const char *, double) = 0;
+    virtual double GetOptimizedSITopValueByProdName(const char *) = 0;
+    virtual bool SetOptimizedSITopValueByProdName(const char *, double) = 0;
+    virtual double GetOptimizedSIBottomValueByProdName(const char *) = 0;
+    virtual bool SetOptimizedSIBottomValueByProdName(const char *, double) = 0;
+    virtual bool GetDistYieldValueByProdName(const char *, double *) = 0;
+    virtual bool SetDistYieldValueByProdName(const char *, double *, int) = 0;
+    virtual bool GetDistCurveValueByProdName(const char *, double *) = 0;
+    virtual bool SetDistCurveValueByProdName(const char *, double *, int) = 0;
+    virtual bool GetCalcDistCurveValueByProdName(const char *, double *) = 0;
+    virtual bool SetCalcDistCurveValueByProdName(const char *, double *, int) = 0;
+    virtual bool SetDistCurDataOptionValuesByProdName(const char *, double, double, int, int,
+                                                      bool) = 0;
+    virtual int GetMicroCuts(double **, char ***, int **) = 0;
+    virtual int GetCrudeColProdCutComp(const char *, double *, double *, int) = 0;
+    virtual bool GetCrudeColProdCutCompFromDistCurve(const char *, int, double *, double *) = 0;
+    virtual bool ConvertCrudeColProdCutTBPToDistCurve(const char *, double *, double *, int) = 0;
+    virtual int GetColProdCutNames(char ***) = 0;
+    virtual bool GetColumnProductDistCurve(const char *, int, double *, double *, int) = 0;
+};

@@ -1,0 +1,45 @@
+/* The flat API of the crude unit model: every export takes the handle first. Usable from C.
+ *
+ * Reference parameters of an interface operation are pointers here. A null handle, or a null
+ * pointer in place of a reference parameter, makes an export return its failure value without
+ * calling the operation: -1 for int results, false for bool, 0.0 for double, nothing for void.
+ *
+ * Four exports pass C++ standard-library objects (SCDStdString is std::string, SCDOstream is
+ * std::ostream): the host and the library must be built against the same C++ standard library.
+ */
+#ifndef SCD_FLAT_H
+#define SCD_FLAT_H
+
+#ifdef __cplusplus
+#include <iosfwd>
+#include <string>
+class ISCDControl;
+class ITVRMgr;
+typedef std::string SCDStdString;
+typedef std::ostream SCDOstream;
+#define SCD_FLAT_API extern "C" __attribute__((visibility("default")))
+#else
+#include <stdbool.h>
+typedef struct ISCDControl ISCDControl;
+typedef struct ITVRMgr ITVRMgr;
+typedef struct SCDStdString SCDStdString;
+typedef struct SCDOstream SCDOstream;
+#define SCD_FLAT_API extern __attribute__((visibility("default")))
+#endif
+
+/* Creation and destruction. */
+/* Creates an object into *place unless it already holds a handle. 0: created or place already
+ * held one; 1: no object could be made (place untouched); -1: place is null. */
+SCD_FLAT_API int XSCDcreate(ISCDControl **place);
+/* Destroys the object; always 0. The handle dangles afterwards. */
+SCD_FLAT_API int XSCDdestroy(ISCDControl *handle);
+/* Nulls *place, creates an object into it; true when a handle was stored. */
+SCD_FLAT_API bool new_SCD_ControlObject(ISCDControl **place);
+/* Builds a matrix manager from a persisted configuration and hands it out. */
+SCD_FLAT_API int new_TVRObject_FromSCDFile(const char *file, ITVRMgr **place);
+
+#define SCD_FLAT(ret, name, iface, op, params, args, check) SCD_FLAT_API ret name params;
+#include "control/flat_exports.def"
+#undef SCD_FLAT
+
+#endif

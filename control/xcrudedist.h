@@ -1,0 +1,514 @@
+#pragma once
+#include <iosfwd>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "config/stl_list_wrapper.h"
+#include "control/iscd_control.h"
+#include "control/itvr_custom_builder.h"
+#include "control/scd_export.h"
+
+class CColumnProdCut;
+class CColumnProdCutSet;
+class CColumnPureCompProd;
+class CColumnPureCompProdSet;
+class CCrudeColumn;
+class CCrudeColumnSet;
+class CCrudeDistFeed;
+class CCrudeDistOptionTable;
+class CCrudeFeedSet;
+class CCrudeFlowSplit;
+class CCrudeFlowSplitSet;
+class CCrudeMix;
+class CCrudeMixSet;
+class CCrudeType;
+class CCrudeTypeSet;
+class CMicroCutSet;
+class CMicroCutSlate;
+class CMicroCutSlateTable;
+class CMicroCutStream;
+class CProdCutEvalProperty;
+class CPropertyTable;
+class CPropertyType;
+class CReconDataSetCollection;
+class CSCDSerializeCtrl;
+class CTowerParamSetCollection;
+class ILPEquation;
+class ILPVariable;
+class ILPVariableCollection;
+class ITVRMgr;
+class ITVRModelBuilder;
+
+/// The model object of one crude unit: owns its configuration, options and work arrays, holds
+/// one reference on the matrix manager it generates into, and implements the builder interface
+/// and the five host interfaces. Never copied.
+///
+/// Declaration order matters: the builder operations and then the object's own virtual
+/// operations come first, so that they follow the five builder slots in the primary table;
+/// the interface operations come after them.
+class SCD_EXPORT CCrudeDistMdl : public ITVRCustomBuilder, public ISCDControl {
+  public:
+    CCrudeDistMdl();
+    ~CCrudeDistMdl() override;
+    CCrudeDistMdl(const CCrudeDistMdl &) = delete;
+    CCrudeDistMdl &operator=(const CCrudeDistMdl &) = delete;
+
+    /// Creates an object into *place (null when none could be made); always returns 1.
+    static int CreateSCDControlInstance(ISCDControl **place);
+    /// Creates an object from a persisted configuration, generates and evaluates it.
+    static int CreateSCDControlInstance(ISCDControl **place, std::string file);
+
+    // --- ITVRCustomBuilder
+    ITVRModelBuilder *TVRBuilder() override;
+    void XMakeAddReturnVariableNew(const char *name, ILPVariable **out) override;
+    void XMakeAddReturnEquationNew(const char *name, ILPEquation **out) override;
+    void XFindVariableObject(const char *name, ILPVariable **out) override;
+    ITVRMgr *TVRModel() override;
+
+    // --- the object's own virtual operations, in table order
+    virtual int AddPropertyTypeDefinition(const char *name, int blendRule, double minVal,
+                                          double maxVal, double scale);
+    virtual int AddPropertyTypeDefinition(const char *name, int blendRule, bool canBeNegative,
+                                          double scale);
+    virtual void DisplaySelectSetLists(std::ostream &os);
+    /// p mod n and p div n (truncating); n = 0 gives 0 for both.
+    virtual int GetEqnNumFromPos(int p, int n);
+    virtual int GetVarNumFromPos(int p, int n);
+    virtual int AdjustInitialECPs(std::ostream &log, int trace);
+    virtual int AdjustInitialECP(CCrudeColumn *col, int &cutLimit, std::ostream &log, int trace);
+    virtual int AdjustECPforLimits(CCrudeColumn *col, ILPVariable *ecp, ILPVariable *prop,
+                                   double lo, double hi, double ecp0, double prop0, double &target,
+                                   bool firstPass, int &passes);
+    virtual int MakeTxxBoundsSoft(double penalty, std::ostream &log, int trace);
+    virtual int GetECPSIVarsByCutName(const char *cut, ILPVariable **ecp, ILPVariable **ofs,
+                                      ILPVariable **siTop, ILPVariable **siBot);
+    virtual int GetUniqueMicroCutSetID();
+    virtual CCrudeTypeSet *CrudeTypeSet();
+    virtual CCrudeFeedSet *CrudeFeedSet();
+    virtual CCrudeMixSet *CrudeMixSet();
+    virtual CColumnProdCutSet *ProdCutSet();
+    virtual CColumnProdCutSet *InternalCutSet();
+    virtual CColumnPureCompProdSet *PureCompProdSet();
+    virtual CCrudeFlowSplitSet *CrudeFlowSplitSet();
+    virtual CCrudeColumnSet *ColumnSet();
+    virtual STLListWrapper<CMicroCutStream *> *ProdCutStreamList();
+    virtual CCrudeType *MakeAddCrudeType(const char *name, int id, CMicroCutSet *set);
+    virtual CCrudeDistFeed *MakeAddCrudeFeed(const char *name, CMicroCutSet *set);
+    virtual CCrudeDistFeed *MakeAddCrudeFeed(const char *name, int id, CCrudeType *crude);
+    virtual CCrudeMix *MakeAddCrudeMix(const char *name, int id, CMicroCutSet *set);
+    virtual CColumnProdCut *MakeAddProductCut(const char *name, short colIdx, double ecp,
+                                              double ecpOffset, double siTop, double siBot);
+    virtual CColumnProdCut *MakeAddProductCut(const char *name, short colIdx);
+    virtual CColumnProdCut *MakeAddProductCut(const char *name, int id, short colIdx);
+    virtual CColumnPureCompProd *MakeAddPureCompProd(const char *name, int id, const char *pureComp,
+                                                     short colIdx, int slateId);
+    virtual CCrudeFlowSplit *MakeAddCrudeFlowSplit(const char *name, double defaultFraction);
+    virtual CCrudeFlowSplit *MakeAddCrudeFlowSplit(const char *name, int id, int numProducts);
+    virtual CMicroCutSlate *MakeAddMicroCutSlate(const char *name, int id);
+    virtual CMicroCutSlate *WorkingMicroCutSlate();
+    virtual CMicroCutSet *CreateMicroCutSet(const char *name, short openProps, int id,
+                                            CMicroCutSlate *slate);
+    virtual CMicroCutSet *GetMicroCutSetByID(int id);
+    virtual void GenerateModel();
+    virtual bool ResolveAllFeeds();
+    virtual bool ResolveCrudeMixFeeds();
+    virtual bool ResolveCrudeSplitFeeds();
+    virtual bool ResolveColumnFeeds();
+    virtual void InitializeModels();
+    virtual void ConstructColumns();
+    virtual void ConstructZones(CCrudeColumn *col);
+    virtual void ConstructZones();
+    virtual bool InitializeCrudeMixMicroCutPropertySets();
+    virtual void PopulateConfiguration();
+    virtual int GenerateTVRModel();
+    virtual CCrudeDistOptionTable *OptionTable();
+    virtual bool Convert_TBP_To_Distillation_Curves(double *yields, double *temps, int n,
+                                                    int curveType, double *outYields,
+                                                    double *outTemps, int m, bool flag);
+    virtual bool set_D86OptionsData(double ibp, double fbp, int d2887Option, int curveFitOption);
+    virtual bool GET_Composition_Of_Giving_TBP_From_DistCurves(int n, double *yields, double *temps,
+                                                               int curveType, double *mcTemps,
+                                                               double *comp, int nmc);
+    virtual int GET_Composition_Of_MicroCutTBP_From_DistCurves(int n, double *yields, double *temps,
+                                                               int curveType, double **mcTemps,
+                                                               double **comp);
+    virtual bool Get_TBP_of_Cuts_from_Giving_DistCurve(double *comp, double *mcTemps, int nmc,
+                                                       double *tbp, double *yields, int ny,
+                                                       bool flag, double d1, double d2);
+    virtual bool GET_Fraction_Of_MicroCut_From_DistCurves(int n, double *yields, double *temps,
+                                                          int curveType, int nmc, double *mcTemps,
+                                                          double *fractions);
+
+  protected:
+    virtual bool GenerateFlowsheet();
+    virtual bool GenerateCrudeMixerSet();
+    virtual bool GenerateCrudeMixer(CCrudeMix *mix);
+    virtual bool GenerateCrudeSplitSet();
+    virtual bool GenerateCrudeSplit(CCrudeFlowSplit *split);
+    virtual bool GenerateCrudeColumnSet();
+    virtual bool GenerateCrudeColumn(CCrudeColumn *col);
+    virtual bool GenerateExternalPorts();
+    virtual void CreateProdPureCompOutputPorts(ILPVariableCollection *out,
+                                               ILPVariableCollection *dep);
+    virtual void CreateProdCutBulkOutputPorts(ILPVariableCollection *out,
+                                              ILPVariableCollection *dep);
+    virtual void CreateColumnChargeStreamOutputPorts();
+    virtual void CreateMixerFeedInputPorts();
+    virtual void CreateMixerProdOutputPorts();
+    virtual void CreateMixerProdStreamOutputPorts();
+    virtual void CreateColumnECPInputPorts(ILPVariableCollection *in, ILPVariableCollection *indep);
+    virtual void CreateColumnSIFactorInputPorts(ILPVariableCollection *in,
+                                                ILPVariableCollection *indep);
+    virtual bool ReInitializeFlowsheet();
+    virtual bool ReInitializeCrudeMixerSet();
+    virtual bool ReInitializeCrudeMixer(CCrudeMix *mix, CCrudeDistOptionTable *opts, int wtComp,
+                                        int volComp, int spgr, int spvol);
+    virtual bool ReInitializeCrudeSplitSet();
+    virtual bool ReInitializeCrudeSplit(CCrudeFlowSplit *split);
+    virtual bool ReInitializeCrudeColumnSet();
+    virtual bool ReInitializeCrudeColumn(CCrudeColumn *col);
+    /// The perturbation step rule of the Jacobians (see the interpolation terms).
+    virtual double CalcVarPerturbationValue(double a, double r, ILPVariable *var);
+    virtual void SwapSpecsAndBounds(ILPVariable *a, ILPVariable *b, double lo, double hi);
+    virtual void PopulatePropertyTable();
+    virtual void PopulateMicroCutDefinitions();
+    virtual void PopulateCrudeFeeds();
+    virtual void PopulateCrudeMixes();
+    virtual void PopulateCrudeCuts();
+    virtual void PopulateCrudeFlowSplits();
+
+  public:
+    // --- ISCDConfigControl
+    int ProcessConfiguration() override;
+    int PersistFullConfiguration(const char *, double) override;
+    int PersistActiveConfiguration(const char *, double) override;
+    int PersistFullConfigurationAsStream(std::stringstream *, double) override;
+    int PersistActiveConfigurationAsStream(std::stringstream *, double) override;
+    int RestoreConfiguration(const char *) override;
+    int RestoreConfigurationAsStream(std::stringstream *) override;
+    int XUpdateConfigInitialData() override;
+    int SetGlobalModeActiveOnly(bool) override;
+
+    // --- ISCDControl
+    int SetCrudeMdlPreference(const char *, const char *) override;
+    int GetCrudeMdlPreference(const char *, std::string &) override;
+    int GenerateTVRMatrix(ITVRMgr *) override;
+    int GetTVRModel(ITVRMgr **) override;
+    int PartialGenerateTVRMatrix(ITVRMgr *) override;
+    int ResetUnitsGenerationOff() override;
+    int DecomposeFlowsheetToTVR() override;
+    int DecomposeFlowsheetToSCD() override;
+    int PartialGenerateAssaysOnly(bool) override;
+    void WriteSummary(std::ostream &) override;
+    void WriteConfigOnlySummary(std::ostream &) override;
+    int GeneratePersistAsTVRFile(const char *) override;
+    void SetLogStream(std::ostream *) override;
+    void DestroySCDInstance() override;
+    int GetDistTypeValueByProdName(const char *) override;
+    bool SetDistTypeValueByProdName(const char *, int) override;
+    int GetYieldBasisValueByProdName(const char *) override;
+    bool SetYieldBasisValueByProdName(const char *, int) override;
+    int GetNumOfYieldDistValueByProdName(const char *) override;
+    bool SetNumOfYieldDistValueByProdName(const char *, int) override;
+    double GetOptimizedECPValueByProdName(const char *) override;
+    bool SetOptimizedECPValueByProdName(const char *, double) override;
+    double GetOptimizedECPoffsetValueByProdName(const char *) override;
+    bool SetOptimizedECPoffsetValueByProdName(const char *, double) override;
+    double GetOptimizedSITopValueByProdName(const char *) override;
+    bool SetOptimizedSITopValueByProdName(const char *, double) override;
+    double GetOptimizedSIBottomValueByProdName(const char *) override;
+    bool SetOptimizedSIBottomValueByProdName(const char *, double) override;
+    bool GetDistYieldValueByProdName(const char *, double *) override;
+    bool SetDistYieldValueByProdName(const char *, double *, int) override;
+    bool GetDistCurveValueByProdName(const char *, double *) override;
+    bool SetDistCurveValueByProdName(const char *, double *, int) override;
+    bool GetCalcDistCurveValueByProdName(const char *, double *) override;
+    bool SetCalcDistCurveValueByProdName(const char *, double *, int) override;
+    bool SetDistCurDataOptionValuesByProdName(const char *, double, double, int, int,
+                                              bool) override;
+    int GetMicroCuts(double **, char ***, int **) override;
+    int GetCrudeColProdCutComp(const char *, double *, double *, int) override;
+    bool GetCrudeColProdCutCompFromDistCurve(const char *, int, double *, double *) override;
+    bool ConvertCrudeColProdCutTBPToDistCurve(const char *, double *, double *, int) override;
+    int GetColProdCutNames(char ***) override;
+    bool GetColumnProductDistCurve(const char *, int, double *, double *, int) override;
+
+    // --- ISCDConfigBuild
+    int AddPropertyTypeDefinition(const char *, int, const char *, bool) override;
+    int AddPropertyTypeDefinition(const char *, int, int, bool) override;
+    int AddPropertyTypeDefinition(const char *, int, double, double) override;
+    int AddPropertyTypeDefinition(const char *, int, bool) override;
+    int SetPropertyTypeBounds(const char *, double, double) override;
+    int OverridePropertyTypeBounds(const char *, double, double) override;
+    int AddAnalysisTypeDefinition(const char *, int, double, double) override;
+    int AddAnalysisTypeDefinition(const char *, int, bool) override;
+    int AddMicroCutSlateDefinition(const char *, int) override;
+    int AddMicroCutDefToSlate(int, const char *, double, bool) override;
+    int AddMicroCutDefToSlate(const char *, const char *, double, double, bool) override;
+    int AddCrudeDefinition(const char *, int) override;
+    int AddCrudeDefinition2(const char *, bool, int) override;
+    int AddCrudeAssayProperty(const char *, int, double *) override;
+    int AddCrudeAssayProperty(const char *, const char *, double *) override;
+    int AddCrudeFeedDefinition(const char *, const char *) override;
+    int SetCrudeFeedRateEstimate(const char *, double) override;
+    int SetCrudeFeedRateEstimate(const char *, double, double, double) override;
+    int AddCrudeMixDefinition(const char *, const char *) override;
+    int AddCrudeMixSource(const char *, const char *, int) override;
+    int AddCrudeMixProductBounds(const char *, double, double) override;
+    int AddCrudeMixProductProperty(const char *, const char *, const char *, double,
+                                   double) override;
+    int AddColumnDefinition(const char *, const char *, int) override;
+    int AddColumnBottomFeedSource(const char *, const char *, int) override;
+    int AddColumnBottomFeedBounds(const char *, double, double) override;
+    int AddColumnProductCut(const char *, const char *, const char *, double, double, double,
+                            double) override;
+    int AddColumnProductCut(const char *, const char *, const char *) override;
+    int SetPropertyCutECPBounds(const char *, double, double, double) override;
+    int SetPropertyCutSeparationFactors(const char *, double, double, double, double) override;
+    int AddColumnTopProductCut(const char *, const char *) override;
+    int AddColumnPureCompCut(const char *, const char *, const char *) override;
+    int AddProductCutProperty(const char *, const char *, const char *, double, double) override;
+    int AddStreamSplit(const char *, int, const char *, int) override;
+    int SetStreamSplitFractionEstimates(const char *, int, double, double, double, bool) override;
+    int SetStreamSplitFractionEstimates(const char *, const double *, const double *,
+                                        const double *) override;
+    int SetStreamSplitProdName(const char *, int, const char *, const char *) override;
+    int SetFixModelDataValue(const char *, double, double, bool, bool) override;
+    int SetFixModelInputDataValue(const char *, double, double, bool) override;
+    int SetFixHardModelDataValue(const char *, double) override;
+    int ProcessFullCollection() override;
+    int WriteTVRlog() override;
+    int MakeAddReconObjVar() override;
+    int AddTuningDataPoint(const char *, const char *, double, double, bool) override;
+    int ApplyTuningDataSet(const char *) override;
+    int UnApplyTuningDataSet(const char *) override;
+    int SetPureComponent(const char *, bool) override;
+
+    // --- ISCDConfigQuery
+    int GetOptionTableCount() override;
+    int GetOptionTableEntries(char *, char *) override;
+    int PropertyTypeCount() override;
+    int GetPropertyTypeNames(char *) override;
+    int GetPropertyTypeInfo(const char *, int &, int &, double &, double &, bool &,
+                            bool &) override;
+    int MicroCutSlateCount() override;
+    int GetMicroCutSlateNames(char *) override;
+    int GetMicroCutSlateInfo(const char *, int &, int &) override;
+    int GetMicroCutNamesInSlate(const char *, char *) override;
+    int GetMicroCutInfoInSlate(const char *, char *, double *, double *, bool *) override;
+    int GetMicroCutSlateSize(int) override;
+    int CrudeTypeCount() override;
+    int SetOpenProperties() override;
+    int SetInternalProperties() override;
+    int GetCrudeTypeNames(char *) override;
+    int GetCrudeTypeInfo(const char *, int &, int &) override;
+    int GetCrudeTypePropertySet(const char *, char *, int *) override;
+    int GetCrudeTypePropertyArray(const char *, const char *, double *) override;
+    int CrudeFeedCount() override;
+    int GetCrudeFeedNames(char *) override;
+    int GetCrudeFeedInfo(const char *, char *, double &, double &, double &) override;
+    int GetCrudeFeedVarName(const char *, char *) override;
+    int CrudeMixerCount() override;
+    int GetCrudeMixerNames(char *) override;
+    int GetCrudeMixerInfo(const char *, char *, int &, int &) override;
+    int GetCrudeMixerFeedSourceInfo(const char *, char *, int *) override;
+    int GetCrudeMixerPropertyNames(const char *, char *, int *, char *, double *,
+                                   double *) override;
+    int GetCrudeMixerProductVarName(const char *, char *) override;
+    int GetCrudeMixerProdPropertyVarName(const char *, const char *, char *) override;
+    int CrudeColumnCount() override;
+    int GetCrudeColumnNames(char *, char *) override;
+    int GetCrudeColumnInfo(const char *, char *, char *, int &, int &, int &, bool &) override;
+    int GetCrudeColFeedSrcInfo(const char *, char *, int &, double &, double &, double &) override;
+    int GetCrudeColProductNames(const char *, char *) override;
+    int GetCrudeColProductCutInfo(const char *, const char *, char *, bool &, int &) override;
+    int GetCrudeColProductCutParameters(const char *, const char *, double &, double &, double &,
+                                        double &, double &, double &, double &, double &, double &,
+                                        double &, double &, double &) override;
+    int GetCrudeColPureCompNames(const char *, char *, char *) override;
+    int GetCrudeColumnPureCompInfo(const char *, const char *, char *) override;
+    int GetCrudeColProductCutPropertyNames(const char *, const char *, char *, int *, char *,
+                                           double *, double *) override;
+    int GetCrudeColFeedVarName(const char *, char *) override;
+    int GetCrudeColProdCutFlowVarName(const char *, const char *, char *) override;
+    int GetCrudeColProdCutPropVarName(const char *, const char *, const char *, char *) override;
+    int GetCrudeColPureCompFlowVarName(const char *, const char *, char *) override;
+    int GetAllColProductCutCount() override;
+    int GetAllColPureCompCount() override;
+    int CrudeSplitterCount() override;
+    int GetCrudeSplitterNames(char *) override;
+    int GetCrudeSplitterInfo(const char *, int &) override;
+    int GetCrudeSplitterFeedSourceInfo(const char *, char *, int &) override;
+    int GetCrudeSplitterProdStreamNames(const char *, char *) override;
+    int GetCrudeSplitterProdStreamInfo(const char *, const char *, char *, int &, double &,
+                                       double &, double &, double &, double &, double &,
+                                       bool &) override;
+    int GetNamedInputSetCount() override;
+    int GetNamedOutputSetCount() override;
+    int GetNamedInputSetNames(char *) override;
+    int GetNamedOutputSetNames(char *) override;
+    int GetNamedInputSetInfo(const char *, int &, int &) override;
+    int GetNamedOutputSetInfo(const char *, int &, int &) override;
+    int GetNamedInputSetVars(const char *, char *, double *) override;
+    int GetNamedOutputSetVars(const char *, char *, double *) override;
+
+    // --- ISCDConfigEdit
+    int SetCrudeDefinitionConfig(const char *, int) override;
+    int GetCrudeDefinitionConfig(const char *, int &) override;
+    int SetCrudeAssayPropertyConfig(const char *, const char *, int) override;
+    int GetCrudeAssayPropertyConfig(const char *, const char *, int &) override;
+    int SetCrudeFeedDefinitionConfig(const char *, int) override;
+    int GetCrudeFeedDefinitionConfig(const char *, int &) override;
+    int SetCrudeMixerConfig(const char *, int) override;
+    int GetCrudeMixerConfig(const char *, int &) override;
+    int SetCrudeMixerFeedConfig(const char *, const char *, int) override;
+    int GetCrudeMixerFeedConfig(const char *, const char *, int &) override;
+    int SetCrudeMixerProdPropConfig(const char *, const char *, int) override;
+    int GetCrudeMixerProdPropConfig(const char *, const char *, int &) override;
+    int SetCrudeColumnConfig(const char *, int) override;
+    int GetCrudeColumnConfig(const char *, int &) override;
+    int SetCrudeColumnProdCutConfig(const char *, const char *, int) override;
+    int GetCrudeColumnProdCutConfig(const char *, const char *, int &) override;
+    int SetCrudeColumnProdCutPropConfig(const char *, const char *, const char *, int) override;
+    int GetCrudeColumnProdCutPropConfig(const char *, const char *, const char *, int &) override;
+    int SetCrudeColumnPureCompConfig(const char *, const char *, int) override;
+    int GetCrudeColumnPureCompConfig(const char *, const char *, int &) override;
+    int SetCrudeSplitterConfig(const char *, int) override;
+    int GetCrudeSplitterConfig(const char *, int &) override;
+    int SetCrudeSplitterProdConfig(const char *, const char *, int) override;
+    int GetCrudeSplitterProdConfig(const char *, const char *, int &) override;
+    int SetCrudeTypeGenerationState(const char *, int) override;
+    int GetCrudeTypeGenerationState(const char *, int &) override;
+    int SetCrudeFeedGenerationState(const char *, int) override;
+    int GetCrudeFeedGenerationState(const char *, int &) override;
+    int SetCrudeMixerGenerationState(const char *, int) override;
+    int GetCrudeMixerGenerationState(const char *, int &) override;
+    int SetCrudeColumnGenerationState(const char *, int) override;
+    int GetCrudeColumnGenerationState(const char *, int &) override;
+    int SetCrudeSplitterGenerationState(const char *, int) override;
+    int GetCrudeSplitterGenerationState(const char *, int &) override;
+
+    // --- ISCDSolve
+    int CreateInputVariableSet(const char *, int, const char *, int &) override;
+    int CreateOutputVariableSet(const char *, int, const char *, int &) override;
+    int AddVarNameToSet(int, const char *) override;
+    int SynchronizeVariableSets() override;
+    int SynchronizeVariableSet(int) override;
+    int PushVariableSetValues(int, double *) override;
+    int RetrieveVariableSetValues(int, double *) override;
+    int RetrieveVariableSetNames(int, char *) override;
+    int SetNamedVarValue(const char *, double) override;
+    int CreateProdCutBulkOutputVarSet(const char *, const char *, int &, int &) override;
+    int CreateProdCutStreamOutputVarSet(const char *, const char *, int &, int &) override;
+    int CreateMixerFeedInputVarSet(const char *, const char *, int &, int &) override;
+    int CreateMixerProdOutputVarSet(const char *, const char *, int &, int &) override;
+    int CreateMixerProdStreamOutputVarSet(const char *, const char *, int &, int &) override;
+    int CreateColumnFlowsOutputVarSet(const char *, const char *, int &, int &) override;
+    int CreateColumnChargeStreamOutputVarSet(const char *, const char *, int &, int &) override;
+    int CreateColumnECPInputVarSet(const char *, const char *, int &, int &) override;
+    int CreateColumnSIFactorInputVarSet(const char *, const char *, int &, int &) override;
+    int UpdateColumnSIFactorsSet(const char *, int, double *) override;
+    int SolveModelDirect() override;
+    int ReInitializeModelVariables() override;
+    int SolveModelOpenEquation() override;
+    int GetClosedFormDimensions(int &, int &, int &, int &) override;
+    int GetClosedFormInputVarNames(char *) override;
+    int GetClosedFormInputVarMinValues(double *) override;
+    int GetClosedFormInputVarMaxValues(double *) override;
+    int SetClosedFormInputVarValues(double *, std::ostream &) override;
+    int SetClosedFormInputVarValues(double *) override;
+    int GetClosedFormInputVarValues(double *) override;
+    int GetClosedFormOutputVarNames(char *) override;
+    int GetClosedFormOutputVarMinValues(double *) override;
+    int GetClosedFormOutputVarMaxValues(double *) override;
+    int GetClosedFormOutputVarValues(double *, std::ostream &) override;
+    int GetClosedFormOutputVarValues(double *) override;
+    int EvaluateClosedFormModel() override;
+    int GetClosedFormJacobian(double *, std::ostream &, bool) override;
+    int GetClosedFormJacobian(double *, bool) override;
+    void PerformSchubertUpdate(int &) override;
+    int RetrieveStreamComposition(const char *, int, bool, double &, double *) override;
+    int GetTempCurveByCutName(const char *, const int &, const double *, double *) override;
+    int GetMicroCutAssaySolutionInfo(const char *, int &, int &, int &, int &) override;
+    int GetMicroCutAssayStrmTags(const char *, int &, char *) override;
+    int GetMicroCutAssayRowNameTags(const char *, int &, char *) override;
+    int GetMicroCutAssayStreamValues(const char *, const char *, int &, double *) override;
+
+    // --- internal operations (not virtual)
+
+    // options
+    int GetAssayCompType();
+    int GetModelCompType();
+    /// 1.0 when the basis is fraction (0), 100.0 otherwise.
+    double GetAssayCompTypeFactor();
+    double GetModelCompTypeFactor();
+    std::ostream *LogStream() const { return m_pLogStream; }
+    int GenerationCount() const { return m_GenerationCount; }
+    bool ActiveOnly() const { return m_ActiveOnly; }
+
+    // property types and microcuts
+    CPropertyTable *PropertyTable() { return m_pPropertyTable; }
+    CMicroCutSlateTable *MicroCutSlateTable() { return m_pMicroCutSlateTable; }
+    STLListWrapper<CMicroCutSet *> &MicroCutSetList() { return m_MicroCutSetList; }
+    std::map<int, CMicroCutSet *> &MicroCutSetMap() { return m_MicroCutSetMap; }
+    /// Creates and adds a type with the next unique id; null when the name exists.
+    CPropertyType *CommonAddPropertyDefinition(const char *name, int blendRule, bool canBeNegative);
+    int GetWtCompPropertyIdx();
+    int GetVolCompPropertyIdx();
+    int GetSPGRPropertyIdx();
+    int GetSPVOLPropertyIdx();
+    void FixMicroCutSetPropertyCurveVars(CMicroCutSet *set);
+
+    // feeds, mixes, columns (internal forms with a result place)
+    int AddCrudeMixProductProperty(const char *mix, const char *prop, CProdCutEvalProperty **result,
+                                   const char *tag, double lo, double hi);
+    int AddProductCutProperty(const char *cut, const char *prop, CProdCutEvalProperty **result,
+                              const char *tag, double lo, double hi);
+    CReconDataSetCollection *ReconDataSets() { return m_pReconDataSets; }
+    CTowerParamSetCollection *TowerParamSets() { return m_pTowerParamSets; }
+    int AppliedTuningSetCount() const { return m_AppliedTuningSets; }
+
+    // naming
+    ILPEquation *FindCxnEqnForVar(ILPVariable *v);
+
+  protected:
+    void AdornModelName(std::string &name);
+    ILPVariable *ReplicateVariable(ILPVariable *v);
+    void AddVarToCxnEqnMap(ILPVariable *v, ILPEquation *eq);
+    void GetTempCurve(CColumnProdCut *cut, const int &n, const double *shares, double *out);
+    void GetTempCurveOld(CColumnProdCut *cut, const int &n, const double *shares, double *out);
+    int PersistConfigurationAsStream(CSCDSerializeCtrl *ctrl);
+    int RestoreConfigurationFromStream(CSCDSerializeCtrl *ctrl);
+    int PersistSelectVarTables(CSCDSerializeCtrl *ctrl);
+    int RestoreSelectVarTables(CSCDSerializeCtrl *ctrl);
+
+  private:
+    // Members in declaration order; the constructor creates the owned ones in this order.
+    CPropertyTable *m_pPropertyTable = nullptr;
+    CMicroCutSlateTable *m_pMicroCutSlateTable = nullptr;
+    STLListWrapper<CMicroCutSet *> m_MicroCutSetList{true};
+    std::map<int, CMicroCutSet *> m_MicroCutSetMap;
+    CCrudeTypeSet *m_pCrudeTypeSet = nullptr;
+    CCrudeFeedSet *m_pCrudeFeedSet = nullptr;
+    CCrudeMixSet *m_pCrudeMixSet = nullptr;
+    CCrudeColumnSet *m_pColumnSet = nullptr;
+    STLListWrapper<CMicroCutStream *> m_ProdCutStreamList{false};
+    CColumnProdCutSet *m_pProdCutSet = nullptr;
+    CColumnProdCutSet *m_pInternalCutSet = nullptr;
+    CColumnPureCompProdSet *m_pPureCompProdSet = nullptr;
+    CCrudeFlowSplitSet *m_pCrudeFlowSplitSet = nullptr;
+    CReconDataSetCollection *m_pReconDataSets = nullptr;
+    CTowerParamSetCollection *m_pTowerParamSets = nullptr;
+    ITVRMgr *m_pTVRMgr = nullptr;
+    ITVRModelBuilder *m_pTVRBuilder = nullptr;
+    ITVRMgr *m_pDecompMgr = nullptr;
+    CCrudeDistOptionTable *m_pOptionTable = nullptr;
+    std::ostream *m_pLogStream = nullptr;
+    std::map<ILPVariable *, ILPEquation *> m_CxnEqnMap;
+    int m_GenerationCount = 0;
+    bool m_ActiveOnly = false;
+    int m_NextVarSetID = 0;
+    double *m_pJacWork[3] = {nullptr, nullptr, nullptr};
+    int m_AppliedTuningSets = 0;
+};
