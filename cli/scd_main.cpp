@@ -1,18 +1,21 @@
 // The scd command: a small host of the model library, driven through the flat exports only.
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
 #include "control/scd_flat.h"
 
-namespace {
-const char *kVersion = "0.1.0";
+#ifndef SCD_VERSION
+#define SCD_VERSION "0.0.0"
+#endif
 
-void PrintHelp() {
-    std::printf("usage: scd [--help] [--version] <command>\n\n"
-                "commands:\n"
-                "  options   create a unit model and list every preference with its value\n");
+namespace {
+void PrintHelp(std::FILE *out) {
+    std::fprintf(out, "usage: scd [--help] [--version] <command>\n\n"
+                      "commands:\n"
+                      "  options   create a unit model and list every preference with its value\n");
 }
 
 int ListOptions() {
@@ -22,6 +25,11 @@ int ListOptions() {
         return 1;
     }
     int n = GetOptionTableCount(h);
+    if (n <= 0) {
+        std::fprintf(stderr, "scd: the model has no preferences (%d)\n", n);
+        XSCDdestroy(h);
+        return 1;
+    }
     std::vector<char> keys(static_cast<size_t>(n) * 61 + 1, '\0'), values(keys.size(), '\0');
     int rc = GetOptionTableEntries(h, keys.data(), values.data());
     if (rc != 0) {
@@ -42,19 +50,30 @@ int ListOptions() {
 
 int main(int argc, char **argv) {
     if (argc < 2) {
-        PrintHelp();
+        PrintHelp(stderr);
         return 2;
     }
     std::string cmd = argv[1];
+    if (argc > 2) {
+        std::fprintf(stderr, "scd: unexpected argument '%s' (see scd --help)\n", argv[2]);
+        return 2;
+    }
     if (cmd == "--help" || cmd == "-h") {
-        PrintHelp();
+        PrintHelp(stdout);
         return 0;
     }
     if (cmd == "--version") {
-        std::printf("scd %s\n", kVersion);
+        std::printf("scd %s\n", SCD_VERSION);
         return 0;
     }
-    if (cmd == "options") return ListOptions();
+    if (cmd == "options") {
+        try {
+            return ListOptions();
+        } catch (const std::exception &e) { // the library's errors reach its host as exceptions
+            std::fprintf(stderr, "scd: %s\n", e.what());
+            return 1;
+        }
+    }
     std::fprintf(stderr, "scd: unknown command '%s' (see scd --help)\n", cmd.c_str());
     return 2;
 }
