@@ -1,21 +1,257 @@
 // Columns, product cuts, pure-component products and cut properties of the model object.
-#include <iostream>
-#include <sstream>
+//
+// Result codes (0 success; an exception inside an operation gives the last code listed):
+//   AddColumnDefinition       -1 name exists, -2
+//   AddColumnBottomFeedSource -1 no column / no crude feed, -2 the feed already feeds a unit, -3
+//   AddColumnBottomFeedBounds -1 no column
+//   AddColumnProductCut(3)    -1 cut name exists, -2 no column, -3 cut not made
+//   AddColumnProductCut(7)    -1 the three-argument form failed, -2 values not set
+//   AddColumnTopProductCut    -1 no column, else the seven-argument form's result (-2)
+//   AddColumnPureCompCut      -1 name exists, -2 no column, -3 no slate or no such microcut
+//   AddProductCutProperty     -1 no cut (or no SPVOL/SPGR property), -2 no property type,
+//                             -3 no index property, -4 no index evaluation or a loop of
+//                             implied properties, -5 not a stream property, -6
+//   SetPureComponent          -1 no working slate, -2 no such microcut
 #include <string>
 
+#include "config/column_config.h"
+#include "config/column_prod_cut.h"
+#include "config/column_prod_cut_set.h"
+#include "config/column_pure_comp_prod.h"
+#include "config/column_pure_comp_prod_set.h"
+#include "config/crude_column.h"
+#include "config/crude_column_set.h"
+#include "config/crude_dist_feed.h"
+#include "config/crude_feed_set.h"
+#include "config/crude_mix.h"
+#include "config/microcut_def.h"
+#include "config/microcut_slate.h"
+#include "config/microcut_slate_table.h"
+#include "config/prod_cut_eval_property.h"
+#include "config/property_table.h"
+#include "config/property_type.h"
+#include "control/option_table.h"
 #include "control/xcrudedist.h"
 
-int CCrudeDistMdl::AddColumnDefinition(const char *, const char *, int) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::AddColumnBottomFeedSource(const char *, const char *, int) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::AddColumnBottomFeedBounds(const char *, double, double) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::AddColumnProductCut(const char *, const char *, const char *, double, double, double, double) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::AddColumnProductCut(const char *, const char *, const char *) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::AddColumnTopProductCut(const char *, const char *) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::AddColumnPureCompCut(const char *, const char *, const char *) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::AddProductCutProperty(const char *, const char *, const char *, double, double) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::SetPureComponent(const char *, bool) { SCD_NOT_BUILT; }
-CColumnProdCut *CCrudeDistMdl::MakeAddProductCut(const char *, short, double, double, double, double) { SCD_NOT_BUILT; }
-CColumnProdCut *CCrudeDistMdl::MakeAddProductCut(const char *, short) { SCD_NOT_BUILT; }
-CColumnProdCut *CCrudeDistMdl::MakeAddProductCut(const char *, int, short) { SCD_NOT_BUILT; }
-CColumnPureCompProd *CCrudeDistMdl::MakeAddPureCompProd(const char *, int, const char *, short, int) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::AddProductCutProperty(const char *, const char *, CProdCutEvalProperty **, const char *, double, double) { SCD_NOT_BUILT; }
+namespace {
+bool OnPath(STLListWrapper<int> &path, int id) {
+    for (int p : path)
+        if (p == id) return true;
+    return false;
+}
+
+// Keeps a property id on the chain while its implied properties are added.
+struct PathEntry {
+    PathEntry(STLListWrapper<int> &path, int id) : m_Path(path) { m_Path.Add(id); }
+    ~PathEntry() { m_Path.List().pop_back(); }
+    STLListWrapper<int> &m_Path;
+};
+} // namespace
+
+int CCrudeDistMdl::AddColumnDefinition(const char *name, const char *tag, int towerId) {
+    return GuardBuild(-2, [&] {
+        if (m_pColumnSet->GetCrudeColByName(name)) return -1;
+        CColumnConfig *cfg = new CColumnConfig();
+        cfg->SetIndex(static_cast<short>(m_pColumnSet->GetUniqueColumnID()));
+        cfg->SetPhysicalTowerID(towerId);
+        cfg->SetColumnName(name);
+        cfg->SetColumnTAG(tag);
+        CCrudeColumn *col = new CCrudeColumn(cfg);
+        m_pColumnSet->AddCrudeColumn(col);
+        return 0;
+    });
+}
+
+int CCrudeDistMdl::AddColumnBottomFeedSource(const char *colName, const char *source, int type) {
+    return GuardBuild(-3, [&] {
+        CCrudeColumn *col = m_pColumnSet->GetCrudeColByName(colName);
+        if (!col) return -1;
+        CColumnConfig *cfg = col->Config();
+        if (type == SCD_STREAM_CRUDEFEED) {
+            CCrudeDistFeed *f = m_pCrudeFeedSet->GetCrudeFeedByName(source);
+            if (!f) return -1;
+            if (f->ConnectedAsSource() > 0) return -2;
+            cfg->SetFeedSource(f);
+            f->SetConnectionAsSource(cfg->GetIndex());
+            return 0;
+        }
+        cfg->SetFeedSource(static_cast<short>(type), source, 0);
+        return 0;
+    });
+}
+
+int CCrudeDistMdl::AddColumnBottomFeedBounds(const char *colName, double lo, double hi) {
+    CCrudeColumn *col = m_pColumnSet->GetCrudeColByName(colName);
+    if (!col) return -1;
+    col->Config()->SetFeedBounds(lo, hi);
+    return 0;
+}
+
+int CCrudeDistMdl::AddColumnProductCut(const char *colName, const char *cutName, const char *tag) {
+    return GuardBuild(-3, [&] {
+        if (m_pProdCutSet->GetCutByName(cutName)) return -1;
+        CCrudeColumn *col = m_pColumnSet->GetCrudeColByName(colName);
+        if (!col) return -2;
+        CColumnConfig *cfg = col->Config();
+        CColumnProdCut *cut = MakeAddProductCut(
+            cutName ? cutName : "", m_pProdCutSet->GetUniqueProdCutID(), cfg->GetIndex());
+        if (!cut) return -3;
+        if (tag) cut->SetECPTagName(tag);
+        if (!cfg->GetOvhdProductCut()) cfg->SetOvhdProductCut(cut);
+        cfg->SetBtmsProductCut(cut);
+        cfg->TopDwnCutList()->Add(cut);
+        return 0;
+    });
+}
+
+int CCrudeDistMdl::AddColumnProductCut(const char *colName, const char *cutName, const char *tag,
+                                       double ecp, double ecpOffset, double siTop, double siBot) {
+    if (AddColumnProductCut(colName, cutName, tag) != 0) return -1;
+    if (SetPropertyCutSeparationFactors(cutName, ecp, ecpOffset, siTop, siBot) != 0) return -2;
+    return 0;
+}
+
+int CCrudeDistMdl::AddColumnTopProductCut(const char *colName, const char *cutName) {
+    CCrudeColumn *col = m_pColumnSet->GetCrudeColByName(colName);
+    if (!col) return -1;
+    // Checked here so that a refused cut does not mark the column.
+    if (m_pProdCutSet->GetCutByName(cutName)) return -1;
+    col->Config()->SetHasPureCompOvhdRemainderStrm(true);
+    return AddColumnProductCut(colName, cutName, nullptr, 1e30, 1e30, 1e30, 1e30);
+}
+
+int CCrudeDistMdl::AddColumnPureCompCut(const char *colName, const char *pureComp,
+                                        const char *prodName) {
+    return GuardBuild(-3, [&] {
+        if (m_pPureCompProdSet->GetPureCompProdByName(prodName)) return -1;
+        CCrudeColumn *col = m_pColumnSet->GetCrudeColByName(colName);
+        if (!col) return -2;
+        CColumnPureCompProd *p = MakeAddPureCompProd(prodName ? prodName : "", 0, pureComp,
+                                                     col->Config()->GetIndex(), 0);
+        if (!p) return -3;
+        col->Config()->TopDwnPureCompList()->Add(p);
+        return 0;
+    });
+}
+
+CColumnProdCut *CCrudeDistMdl::MakeAddProductCut(const char *name, short colIdx, double ecp,
+                                                 double ecpOffset, double siTop, double siBot) {
+    CColumnProdCut *cut = MakeAddProductCut(name, colIdx);
+    cut->SetSeparationParameterValues(ecp, ecpOffset, siTop, siBot);
+    return cut;
+}
+
+CColumnProdCut *CCrudeDistMdl::MakeAddProductCut(const char *name, short colIdx) {
+    return MakeAddProductCut(name, 0, colIdx);
+}
+
+CColumnProdCut *CCrudeDistMdl::MakeAddProductCut(const char *name, int id, short colIdx) {
+    CColumnProdCut *cut = new CColumnProdCut(name, colIdx, id);
+    m_pProdCutSet->AddCut(cut);
+    return cut;
+}
+
+CColumnPureCompProd *CCrudeDistMdl::MakeAddPureCompProd(const char *name, int id,
+                                                        const char *pureComp, short colIdx,
+                                                        int slateId) {
+    // The slate and the microcut are found first: a product is made only when both exist, so
+    // no orphan product (one that generation would meet without a flow variable) is left.
+    CMicroCutSlate *slate =
+        slateId == 0 ? WorkingMicroCutSlate() : m_pMicroCutSlateTable->MCSlateFromCode(slateId);
+    if (!slate || !pureComp) return nullptr;
+    int idx = 0, found = -1;
+    for (CMicroCutDef *d : *slate->MicroCutDefList()) {
+        if (std::string(d->GetName()) == pureComp) {
+            found = idx;
+            break;
+        }
+        ++idx;
+    }
+    if (found < 0) return nullptr;
+    CColumnPureCompProd *p = new CColumnPureCompProd(colIdx, id, name, pureComp);
+    p->SetMicroCutDefIdx(found);
+    m_pPureCompProdSet->AddPureCompProd(p);
+    return p;
+}
+
+int CCrudeDistMdl::AddProductCutProperty(const char *cut, const char *prop, const char *tag,
+                                         double lo, double hi) {
+    return AddProductCutProperty(cut, prop, nullptr, tag, lo, hi);
+}
+
+int CCrudeDistMdl::AddProductCutProperty(const char *cutName, const char *prop,
+                                         CProdCutEvalProperty **result, const char *tag, double lo,
+                                         double hi) {
+    return GuardBuild(-6, [&] {
+        CColumnProdCut *cut = m_pProdCutSet->GetCutByName(cutName);
+        if (!cut) return -1;
+        STLListWrapper<int> path;
+        return AddEvaluatedProperty(cut, prop, result, tag, lo, hi, path);
+    });
+}
+
+int CCrudeDistMdl::AddEvaluatedProperty(CFeedStream *owner, const char *prop,
+                                        CProdCutEvalProperty **result, const char *tag, double lo,
+                                        double hi, STLListWrapper<int> &path) {
+    CColumnProdCut *cut = dynamic_cast<CColumnProdCut *>(owner);
+    CCrudeMix *mix = cut ? nullptr : dynamic_cast<CCrudeMix *>(owner);
+    if (!cut && !mix) return -1;
+    CPropertyType *type = m_pPropertyTable->PropFromName(prop);
+    if (!type) return -2;
+    if (!type->StreamProp()) return -5;
+
+    const std::string ownTag = tag ? std::string(tag) : std::string(owner->GetName()) + prop;
+    CProdCutEvalProperty *existing =
+        cut ? cut->FindEvaluateProperty(type) : mix->FindEvaluateProperty(type);
+    if (existing) {
+        // Bounds only tighten.
+        if (tag) existing->SetCutPropTAG(tag);
+        const double curLo = existing->GetPropLowerBnd(), curHi = existing->GetPropUpperBnd();
+        if (lo != 1e30 && (curLo == 1e30 || curLo < lo)) existing->SetPropLowerBound(lo);
+        if (hi != 1e30 && (curHi == 1e30 || curHi > hi)) existing->SetPropUpperBound(hi);
+        if (result) *result = existing;
+        return 0;
+    }
+
+    PathEntry onPath(path, type->IDCode());
+    // A weight/volume-blended property needs the conversion property evaluated too.
+    const int basis = m_pOptionTable->Get_FlowBasis();
+    CPropertyType *conv = nullptr;
+    bool needConv = false;
+    if (basis == 1 && type->BlendRule() == 2) {
+        needConv = true;
+        conv = cut ? m_pPropertyTable->PropFromCode(GetSPVOLPropertyIdx())
+                   : m_pPropertyTable->PropFromName(m_pOptionTable->Get_SpvolPropID());
+    } else if (basis == 0 && type->BlendRule() == 1) {
+        needConv = true;
+        conv = m_pPropertyTable->PropFromCode(GetSPGRPropertyIdx());
+    }
+    if (needConv) {
+        if (!conv) return -1;
+        if (OnPath(path, conv->IDCode())) return -4;
+        const int r =
+            AddEvaluatedProperty(owner, conv->GetName(), nullptr, nullptr, 1e30, 1e30, path);
+        if (r != 0) return r;
+    }
+
+    CProdCutEvalProperty *rel = nullptr;
+    if (type->BlendRule() == 5) {
+        CPropertyType *index = m_pPropertyTable->PropFromCode(type->GetIndexBlendRule());
+        if (!index) return -3;
+        if (OnPath(path, index->IDCode())) return -4;
+        const int r =
+            AddEvaluatedProperty(owner, index->GetName(), &rel, nullptr, 1e30, 1e30, path);
+        if (r != 0) return r;
+        if (!rel) return -4;
+    }
+
+    CProdCutEvalProperty *e = cut ? cut->AddEvaluateProperty(type, ownTag.c_str(), lo, hi)
+                                  : mix->AddEvaluateProperty(type, ownTag.c_str(), lo, hi);
+    if (rel) e->SetRelEval(rel);
+    if (result) *result = e;
+    return 0;
+}
+
+int CCrudeDistMdl::SetPureComponent(const char *microCut, bool flag) {
+    return GuardBuild(-2, [&] { return ApplyPureComponent(microCut, flag); });
+}

@@ -1,24 +1,234 @@
 // Crude types, crude feeds, crude mixes and flow splitters of the model object.
-#include <iostream>
-#include <sstream>
+//
+// Result codes (0 success; an exception inside an operation gives the last code listed):
+//   AddCrudeDefinition(2)    -1 no slate of that id (or no working slate), -2 set not made,
+//                            -3 crude type not made
+//   AddCrudeFeedDefinition   -1 no crude type of that name, or the feed not made
+//   SetCrudeFeedRateEstimate -1 no feed, or no composition property (rate and bounds stay set)
+//   AddCrudeMixDefinition    -1 no working slate, or the mix not made
+//   AddCrudeMixSource        -1 no mix / no crude feed, -2 the feed already feeds a unit, -3
+//   AddCrudeMixProductBounds -1 no mix
+//   AddCrudeMixProductProperty -1 no mix (or no SPVOL/SPGR property), -2 no property type,
+//                            -3 no index property, -4 no index evaluation or a loop of
+//                            implied properties, -5 not a stream property, -6
+//   AddStreamSplit           -1 name exists, -2 not made (also for a count below 1),
+//                            -3 no crude feed, -4 the feed already feeds a unit
 #include <string>
 
+#include "config/crude_dist_feed.h"
+#include "config/crude_feed_set.h"
+#include "config/crude_flow_split.h"
+#include "config/crude_flow_split_set.h"
+#include "config/crude_mix.h"
+#include "config/crude_mix_set.h"
+#include "config/crude_type.h"
+#include "config/crude_type_set.h"
+#include "config/feed_source_entry.h"
+#include "config/microcut_property.h"
+#include "config/microcut_property_set.h"
+#include "config/microcut_set.h"
+#include "config/microcut_slate.h"
+#include "config/microcut_slate_table.h"
+#include "config/property_table.h"
+#include "config/property_type.h"
+#include "control/option_table.h"
 #include "control/xcrudedist.h"
 
-int CCrudeDistMdl::AddCrudeDefinition(const char *, int) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::AddCrudeDefinition2(const char *, bool, int) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::AddCrudeFeedDefinition(const char *, const char *) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::SetCrudeFeedRateEstimate(const char *, double) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::SetCrudeFeedRateEstimate(const char *, double, double, double) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::AddCrudeMixDefinition(const char *, const char *) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::AddCrudeMixSource(const char *, const char *, int) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::AddCrudeMixProductBounds(const char *, double, double) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::AddCrudeMixProductProperty(const char *, const char *, const char *, double, double) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::AddStreamSplit(const char *, int, const char *, int) { SCD_NOT_BUILT; }
-CCrudeType *CCrudeDistMdl::MakeAddCrudeType(const char *, int, CMicroCutSet *) { SCD_NOT_BUILT; }
-CCrudeDistFeed *CCrudeDistMdl::MakeAddCrudeFeed(const char *, CMicroCutSet *) { SCD_NOT_BUILT; }
-CCrudeDistFeed *CCrudeDistMdl::MakeAddCrudeFeed(const char *, int, CCrudeType *) { SCD_NOT_BUILT; }
-CCrudeMix *CCrudeDistMdl::MakeAddCrudeMix(const char *, int, CMicroCutSet *) { SCD_NOT_BUILT; }
-CCrudeFlowSplit *CCrudeDistMdl::MakeAddCrudeFlowSplit(const char *, double) { SCD_NOT_BUILT; }
-CCrudeFlowSplit *CCrudeDistMdl::MakeAddCrudeFlowSplit(const char *, int, int) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::AddCrudeMixProductProperty(const char *, const char *, CProdCutEvalProperty **, const char *, double, double) { SCD_NOT_BUILT; }
+namespace {
+const char *Str(const char *s) { return s ? s : ""; }
+} // namespace
+
+int CCrudeDistMdl::AddCrudeDefinition(const char *name, int slateId) {
+    CMicroCutSlate *slate = nullptr;
+    int r = GuardBuild(-1, [&] {
+        slate =
+            slateId == 0 ? WorkingMicroCutSlate() : m_pMicroCutSlateTable->MCSlateFromCode(slateId);
+        return slate ? 0 : -1;
+    });
+    if (r != 0) return r;
+    CMicroCutSet *set = nullptr;
+    r = GuardBuild(-2, [&] {
+        set = CreateMicroCutSet(Str(name), 0, 0, slate);
+        return set ? 0 : -2;
+    });
+    if (r != 0) return r;
+    return GuardBuild(-3, [&] {
+        if (!MakeAddCrudeType(Str(name), 0, set)) return -3;
+        set->SetInitialized(true);
+        return 0;
+    });
+}
+
+int CCrudeDistMdl::AddCrudeDefinition2(const char *name, bool openProps, int slateId) {
+    const int r = AddCrudeDefinition(name, slateId);
+    if (r == 0 && openProps)
+        m_pCrudeTypeSet->CrudeTypeList()->Back()->MicroCutSet()->SetOpenProperties(1);
+    return r;
+}
+
+CCrudeType *CCrudeDistMdl::MakeAddCrudeType(const char *name, int id, CMicroCutSet *set) {
+    if (id != 0 && m_pCrudeTypeSet->GetCrudeTypeByID(id)) return nullptr;
+    if (id == 0) id = m_pCrudeTypeSet->GetUniqueCrudeTypeID();
+    CCrudeType *t = new CCrudeType(name, id, set);
+    m_pCrudeTypeSet->AddCrudeType(t);
+    return t;
+}
+
+int CCrudeDistMdl::AddCrudeFeedDefinition(const char *feed, const char *crude) {
+    return GuardBuild(-1, [&] {
+        CCrudeType *t = m_pCrudeTypeSet->GetCrudeTypeByName(crude);
+        if (!t) return -1;
+        return MakeAddCrudeFeed(Str(feed), 0, t) ? 0 : -1;
+    });
+}
+
+CCrudeDistFeed *CCrudeDistMdl::MakeAddCrudeFeed(const char *name, int id, CCrudeType *crude) {
+    if (!crude) return nullptr;
+    if (id != 0 && m_pCrudeFeedSet->GetCrudeFeedByID(id)) return nullptr;
+    if (id == 0) id = m_pCrudeFeedSet->GetUniqueCrudeFeedID();
+    CCrudeDistFeed *f = new CCrudeDistFeed(name, id, crude);
+    m_pCrudeFeedSet->AddCrude(f);
+    crude->IncrFeedCount();
+    return f;
+}
+
+CCrudeDistFeed *CCrudeDistMdl::MakeAddCrudeFeed(const char *name, CMicroCutSet *set) {
+    CCrudeDistFeed *f = new CCrudeDistFeed(name, 0, set);
+    m_pCrudeFeedSet->AddCrude(f);
+    return f;
+}
+
+int CCrudeDistMdl::SetCrudeFeedRateEstimate(const char *feed, double rate) {
+    return SetCrudeFeedRateEstimate(feed, rate, 0.0, 1e20);
+}
+
+int CCrudeDistMdl::SetCrudeFeedRateEstimate(const char *feed, double rate, double lo, double hi) {
+    return GuardBuild(-1, [&] {
+        CCrudeDistFeed *f = m_pCrudeFeedSet->GetCrudeFeedByName(feed);
+        if (!f) return -1;
+        f->SetInitFlowValue(rate);
+        f->SetInitFlowLowerBnd(lo == 1e30 ? m_pOptionTable->Get_DefltCrudeFlowLowerBnd() : lo);
+        f->SetInitFlowUpperBnd(hi == 1e30 ? m_pOptionTable->Get_DefltCrudeFlowUpperBnd() : hi);
+
+        const int code =
+            m_pOptionTable->Get_FlowBasis() == 1 ? GetWtCompPropertyIdx() : GetVolCompPropertyIdx();
+        CPropertyType *type = code >= 0 ? m_pPropertyTable->PropFromCode(code) : nullptr;
+        CMicroCutSet *set = f->MicroCutSet();
+        CMicroCutProperty *prop =
+            type && set && set->MicroCutPropertySet()
+                ? set->MicroCutPropertySet()->GetMicroCutProperty(type->IDCode())
+                : nullptr;
+        if (!prop || !set->MicroCutSlate()) return -1;
+
+        const int n = set->MicroCutSlate()->Count();
+        if (f->InitCompValueCount() != n) f->AllocateInitCompValArrayOfSize(n);
+        const double *base = prop->BaseValueArray();
+        double *comp = f->InitCompValueArr();
+        const double d = GetModelCompTypeFactor();
+        for (int i = 0; i < n && base && comp; ++i)
+            comp[i] = base[i] / d * rate;
+        f->RateEstimateSet(true);
+        return 0;
+    });
+}
+
+int CCrudeDistMdl::AddCrudeMixDefinition(const char *name, const char *publicName) {
+    return GuardBuild(-1, [&] {
+        CMicroCutSlate *slate = WorkingMicroCutSlate();
+        if (!slate) return -1;
+        CMicroCutSet *set = CreateMicroCutSet(Str(name), 2, GetUniqueMicroCutSetID(), slate);
+        if (!set) return -1;
+        CCrudeMix *mix = MakeAddCrudeMix(Str(name), 0, set);
+        if (!mix) return -1;
+        if (publicName) mix->SetPublicName(publicName);
+        return 0;
+    });
+}
+
+CCrudeMix *CCrudeDistMdl::MakeAddCrudeMix(const char *name, int id, CMicroCutSet *set) {
+    if (id != 0 && m_pCrudeMixSet->GetCrudeMixByID(id)) return nullptr;
+    if (id == 0) id = m_pCrudeMixSet->GetUniqueCrudeMixID();
+    CCrudeMix *m = new CCrudeMix(name, set, id);
+    m_pCrudeMixSet->AddCrudeMix(m);
+    return m;
+}
+
+int CCrudeDistMdl::AddCrudeMixSource(const char *mixName, const char *source, int type) {
+    return GuardBuild(-3, [&] {
+        CCrudeMix *mix = m_pCrudeMixSet->GetCrudeMixByName(mixName);
+        if (!mix) return -1;
+        if (type == SCD_STREAM_CRUDEFEED) {
+            CCrudeDistFeed *f = m_pCrudeFeedSet->GetCrudeFeedByName(source);
+            if (!f) return -1;
+            if (f->ConnectedAsSource() > 0) return -2;
+            mix->AddFeedSource(SCD_STREAM_CRUDEFEED, source, 0, true);
+            mix->AddFeedSource(f);
+            f->SetConnectionAsSource(mix->GetID());
+            return 0;
+        }
+        mix->AddFeedSource(static_cast<short>(type), Str(source), 0, false);
+        return 0;
+    });
+}
+
+int CCrudeDistMdl::AddCrudeMixProductBounds(const char *mixName, double lo, double hi) {
+    CCrudeMix *mix = m_pCrudeMixSet->GetCrudeMixByName(mixName);
+    if (!mix) return -1;
+    mix->SetInitFlowLowerBnd(lo);
+    mix->SetInitFlowUpperBnd(hi);
+    return 0;
+}
+
+int CCrudeDistMdl::AddCrudeMixProductProperty(const char *mix, const char *prop, const char *tag,
+                                              double lo, double hi) {
+    return AddCrudeMixProductProperty(mix, prop, nullptr, tag, lo, hi);
+}
+
+int CCrudeDistMdl::AddCrudeMixProductProperty(const char *mixName, const char *prop,
+                                              CProdCutEvalProperty **result, const char *tag,
+                                              double lo, double hi) {
+    return GuardBuild(-6, [&] {
+        CCrudeMix *mix = m_pCrudeMixSet->GetCrudeMixByName(mixName);
+        if (!mix) return -1;
+        STLListWrapper<int> path;
+        return AddEvaluatedProperty(mix, prop, result, tag, lo, hi, path);
+    });
+}
+
+int CCrudeDistMdl::AddStreamSplit(const char *name, int numProducts, const char *feed, int type) {
+    return GuardBuild(-2, [&] {
+        if (m_pCrudeFlowSplitSet->GetCrudeFlowSplitByName(name)) return -1;
+        if (numProducts < 1) return -2;
+        // The crude feed is checked before anything is made, so a refusal leaves nothing.
+        CCrudeDistFeed *f = nullptr;
+        if (type == SCD_STREAM_CRUDEFEED) {
+            f = m_pCrudeFeedSet->GetCrudeFeedByName(feed);
+            if (!f) return -3;
+            if (f->ConnectedAsSource() > 0) return -4;
+        }
+        CCrudeFlowSplit *s = MakeAddCrudeFlowSplit(Str(name), 0, numProducts);
+        if (!s) return -2;
+        s->SetFeedSource(static_cast<short>(type), Str(feed));
+        if (f) {
+            // Resolved like a column's crude feed, so resolution does not claim the feed again.
+            s->FeedSourceEntry()->Resolved(true);
+            s->SetFeedStream(f);
+            f->SetConnectionAsSource(s->GetID());
+        }
+        return 0;
+    });
+}
+
+CCrudeFlowSplit *CCrudeDistMdl::MakeAddCrudeFlowSplit(const char *name, int id, int numProducts) {
+    if (id != 0 && m_pCrudeFlowSplitSet->GetCrudeFlowSplitByID(id)) return nullptr;
+    if (id == 0) id = m_pCrudeFlowSplitSet->GetUniqueCrudeFlowSplitID();
+    CCrudeFlowSplit *s = new CCrudeFlowSplit(name, id, numProducts, 0.5);
+    m_pCrudeFlowSplitSet->AddCrudeFlowSplit(s);
+    return s;
+}
+
+CCrudeFlowSplit *CCrudeDistMdl::MakeAddCrudeFlowSplit(const char *name, double defaultFraction) {
+    CCrudeFlowSplit *s = new CCrudeFlowSplit(name, 0, 2, defaultFraction);
+    m_pCrudeFlowSplitSet->AddCrudeFlowSplit(s);
+    return s;
+}

@@ -4,6 +4,19 @@
 #include <type_traits>
 #include <utility>
 
+class ILPEquation;
+class ILPNonZero;
+class ILPVariable;
+class ILPVariableCollection;
+
+/// Whether a list may delete its E * elements. The matrix manager's objects belong to it (their
+/// destructors are not public), so a list of them never deletes them.
+template <class E> struct STLListMayOwn : std::true_type {};
+template <> struct STLListMayOwn<ILPEquation> : std::false_type {};
+template <> struct STLListMayOwn<ILPNonZero> : std::false_type {};
+template <> struct STLListMayOwn<ILPVariable> : std::false_type {};
+template <> struct STLListMayOwn<ILPVariableCollection> : std::false_type {};
+
 /// The list of every configuration container: elements in order of addition, a count, and one
 /// built-in cursor (First, Next, End). A list made with owns = true deletes its pointer elements
 /// when it is destroyed or cleared. Nothing sorts: iteration order is order of addition.
@@ -28,9 +41,11 @@ template <class T> class STLListWrapper {
     /// Removes every element (deleting them when the list owns them) and resets the cursor.
     void Clear() {
         if constexpr (std::is_pointer<T>::value) {
-            if (m_owns)
-                for (T p : m_items)
-                    delete p;
+            if constexpr (STLListMayOwn<std::remove_cv_t<std::remove_pointer_t<T>>>::value) {
+                if (m_owns)
+                    for (T p : m_items)
+                        delete p;
+            }
         }
         m_items.clear();
         m_cur = m_items.end();

@@ -4,6 +4,20 @@
 
 #include <new>
 
+#include "config/column_prod_cut_set.h"
+#include "config/column_pure_comp_prod_set.h"
+#include "config/crude_column_set.h"
+#include "config/crude_feed_set.h"
+#include "config/crude_flow_split_set.h"
+#include "config/crude_mix_set.h"
+#include "config/crude_type_set.h"
+#include "config/microcut_stream.h"
+#include "config/microcut_set.h"
+#include "config/microcut_slate_table.h"
+#include "config/microcut_stream.h"
+#include "config/property_table.h"
+#include "config/recon_data_set_collection.h"
+#include "config/tower_param_set_collection.h"
 #include "control/option_table.h"
 #include "matrixlib/itvr_mgr.h"
 #include "matrixlib/itvr_model_builder.h"
@@ -11,13 +25,45 @@
 CCrudeDistMdl::CCrudeDistMdl() {
     // Containers in member order; each subsystem's containers are created here.
     // [config: property table, slate table]
-    // [config: crude types, feeds, mixes, columns, cut sets, pure components, splitters,
-    //  tuning data sets, tower parameter sets]
+    m_pPropertyTable = new CPropertyTable();
+    m_pMicroCutSlateTable = new CMicroCutSlateTable();
+    m_pCrudeTypeSet = new CCrudeTypeSet();
+    m_pCrudeFeedSet = new CCrudeFeedSet();
+    m_pCrudeMixSet = new CCrudeMixSet();
+    m_pColumnSet = new CCrudeColumnSet();
+    m_pProdCutSet = new CColumnProdCutSet();
+    m_pInternalCutSet = new CColumnProdCutSet();
+    m_pPureCompProdSet = new CColumnPureCompProdSet();
+    m_pCrudeFlowSplitSet = new CCrudeFlowSplitSet();
+    m_pReconDataSets = new CReconDataSetCollection();
+    m_pTowerParamSets = new CTowerParamSetCollection();
     m_pOptionTable = new CCrudeDistOptionTable();
 }
 
 CCrudeDistMdl::~CCrudeDistMdl() {
-    // [config: the containers, in the fixed destruction order]
+    delete m_pCrudeTypeSet;
+    delete m_pCrudeFeedSet;
+    delete m_pCrudeMixSet;
+    delete m_pColumnSet;
+    delete m_pProdCutSet;
+    delete m_pInternalCutSet;
+    delete m_pPureCompProdSet;
+    delete m_pCrudeFlowSplitSet;
+    delete m_pReconDataSets;
+    delete m_pTowerParamSets;
+    m_pCrudeTypeSet = nullptr;
+    m_pCrudeFeedSet = nullptr;
+    m_pCrudeMixSet = nullptr;
+    m_pColumnSet = nullptr;
+    m_pProdCutSet = m_pInternalCutSet = nullptr;
+    m_pPureCompProdSet = nullptr;
+    m_pCrudeFlowSplitSet = nullptr;
+    m_pReconDataSets = nullptr;
+    m_pTowerParamSets = nullptr;
+    delete m_pPropertyTable;
+    delete m_pMicroCutSlateTable;
+    m_pPropertyTable = nullptr;
+    m_pMicroCutSlateTable = nullptr;
     delete m_pOptionTable;
     m_pOptionTable = nullptr;
     // [config: every microcut set of the owned list]

@@ -24,6 +24,7 @@ class CCrudeMix;
 class CCrudeMixSet;
 class CCrudeType;
 class CCrudeTypeSet;
+class CFeedStream;
 class CMicroCutSet;
 class CMicroCutSlate;
 class CMicroCutSlateTable;
@@ -448,23 +449,63 @@ class SCD_EXPORT CCrudeDistMdl : public ITVRCustomBuilder, public ISCDControl {
     bool ActiveOnly() const { return m_ActiveOnly; }
 
     // property types and microcuts
+    //
+    // Results of the build operations on property types and microcuts (a failure changes
+    // nothing; a null name is an unknown or refused name):
+    //   AddPropertyTypeDefinition, AddAnalysisTypeDefinition (every form): -1 the name exists
+    //     or is null; the index-name form first -2 when no type has the index name.
+    //   SetPropertyTypeBounds, OverridePropertyTypeBounds: -1 no type of that name.
+    //   AddMicroCutSlateDefinition: -1 no slate could be made (null name).
+    //   AddMicroCutDefToSlate(slate name, ...): -1 no slate of that name; -2 null microcut name.
+    //   AddMicroCutDefToSlate(slate id, ...): -1 no such slate (id 0: no slate defined yet);
+    //     -2 null microcut name.
+    //   SetPureComponent (see ApplyPureComponent): -1 no working slate; -2 no such microcut.
+    //   AddCrudeAssayProperty(crude, type id, values): -1 no crude type of that name; -3 no
+    //     property type has the id; -2 the crude's set already has the property; -4 values null.
+    //   AddCrudeAssayProperty(crude, type name, values): -1 no crude type of that name; -2 no
+    //     property type of that name; -1 the set already has the property; -3 values null.
+    //   The assay values array must hold the slate's Count() doubles, in slate order.
     CPropertyTable *PropertyTable() { return m_pPropertyTable; }
     CMicroCutSlateTable *MicroCutSlateTable() { return m_pMicroCutSlateTable; }
+    /// Every microcut set made by CreateMicroCutSet, in order of creation (owned).
     STLListWrapper<CMicroCutSet *> &MicroCutSetList() { return m_MicroCutSetList; }
+    /// The sets created with a nonzero id, by id.
     std::map<int, CMicroCutSet *> &MicroCutSetMap() { return m_MicroCutSetMap; }
-    /// Creates and adds a type with the next unique id; null when the name exists.
+    /// Creates and adds a type with the next unique id; null when the name exists or is null.
     CPropertyType *CommonAddPropertyDefinition(const char *name, int blendRule, bool canBeNegative);
+    /// Ids of the types named by WTCOMPPROPID / VOLCOMPPROPID; -1 when none.
     int GetWtCompPropertyIdx();
     int GetVolCompPropertyIdx();
+    /// Ids of the specific-gravity / specific-volume types; -1 when none. Under the volume
+    /// (weight) basis with no specific-gravity (specific-volume) type named, the first call
+    /// defines "SPGR" ("SPV") as the reciprocal of the other and names it in the preference.
     int GetSPGRPropertyIdx();
     int GetSPVOLPropertyIdx();
+    /// Fixes (state 3) every open variable of every property of set; null set: nothing.
     void FixMicroCutSetPropertyCurveVars(CMicroCutSet *set);
+    /// The behaviour of SetPureComponent: on the working slate's microcut of that name, the
+    /// normal boiling point takes the final volume temperature when that is set (not 1e30),
+    /// then the flag is stored. 0; -1 no working slate; -2 no microcut of that name.
+    int ApplyPureComponent(const char *microCut, bool pureComp);
 
     // feeds, mixes, columns (internal forms with a result place)
     int AddCrudeMixProductProperty(const char *mix, const char *prop, CProdCutEvalProperty **result,
                                    const char *tag, double lo, double hi);
     int AddProductCutProperty(const char *cut, const char *prop, CProdCutEvalProperty **result,
                               const char *tag, double lo, double hi);
+    /// Shared core of the two evaluated-property operations; owner is a product cut or a crude
+    /// mix. path holds the property ids on the current chain of implied properties: meeting
+    /// one again is a loop and gives -4.
+    int AddEvaluatedProperty(CFeedStream *owner, const char *prop, CProdCutEvalProperty **result,
+                             const char *tag, double lo, double hi, STLListWrapper<int> &path);
+    /// Runs a build step and turns any exception into failCode: no build operation throws.
+    template <class F> static int GuardBuild(int failCode, F &&step) {
+        try {
+            return step();
+        } catch (...) {
+            return failCode;
+        }
+    }
     CReconDataSetCollection *ReconDataSets() { return m_pReconDataSets; }
     CTowerParamSetCollection *TowerParamSets() { return m_pTowerParamSets; }
     int AppliedTuningSetCount() const { return m_AppliedTuningSets; }

@@ -1,0 +1,146 @@
+// Product cuts: separation parameters, evaluated properties, distribution data.
+#include "config/column_prod_cut.h"
+
+#include <algorithm>
+
+#include "config/prod_cut_eval_property.h"
+#include "config/property_type.h"
+
+CColumnProdCut::CColumnProdCut(const char *name, short colIdx, int id)
+    : CFeedStream(name, id, SCD_STREAM_PRODCUT), m_ColumnIdx(colIdx) {}
+
+CColumnProdCut::~CColumnProdCut() = default;
+
+void CColumnProdCut::SetConfigState(int state) { m_CutConfigState = state; }
+int CColumnProdCut::GetConfigState() { return m_CutConfigState; }
+int CColumnProdCut::StreamWrite(CSCDSerializeCtrl *) { SCD_NOT_BUILT; }
+void CColumnProdCut::XUpdateCfgData() { SCD_NOT_BUILT; }
+void CColumnProdCut::PopulateStructData(tColProdCutStruct *, bool) { SCD_NOT_BUILT; }
+int CColumnProdCut::StreamRead(CSCDSerializeCtrl *, CColumnProdCut **) { SCD_NOT_BUILT; }
+
+short CColumnProdCut::GetColumnIdx() { return m_ColumnIdx; }
+void CColumnProdCut::SetColumnIdx(short idx) { m_ColumnIdx = idx; }
+
+void CColumnProdCut::SetSeparationParameterValues(double ecp, double ecpOffset, double siTop,
+                                                  double siBot) {
+    SetECPDefValue(ecp);
+    SetECPOffsetDefValue(ecpOffset);
+    SetSITopDefValue(siTop);
+    SetSIBotDefValue(siBot);
+}
+
+double CColumnProdCut::GetECPDefValue() { return m_ECPDef; }
+void CColumnProdCut::SetECPDefValue(double v) { m_ECPDef = v; }
+void CColumnProdCut::SetECPLoBnd(double v) { m_ECPLoBnd = v; }
+void CColumnProdCut::SetECPUpBnd(double v) { m_ECPUpBnd = v; }
+void CColumnProdCut::SetECPStepBnd(double v) { m_ECPStepBnd = v; }
+double CColumnProdCut::GetECPLoBnd() { return m_ECPLoBnd; }
+double CColumnProdCut::GetECPUpBnd() { return m_ECPUpBnd; }
+double CColumnProdCut::GetECPStepBnd() { return m_ECPStepBnd; }
+double CColumnProdCut::GetECPOffsetDefValue() { return m_ECPOffsetDef; }
+void CColumnProdCut::SetECPOffsetDefValue(double v) { m_ECPOffsetDef = v; }
+void CColumnProdCut::SetECPOffsetLoBnd(double v) { m_ECPOffsetLoBnd = v; }
+void CColumnProdCut::SetECPOffsetUpBnd(double v) { m_ECPOffsetUpBnd = v; }
+double CColumnProdCut::GetECPOffsetLoBnd() { return m_ECPOffsetLoBnd; }
+double CColumnProdCut::GetECPOffsetUpBnd() { return m_ECPOffsetUpBnd; }
+double CColumnProdCut::GetSITopDefValue() { return m_SITopDef; }
+void CColumnProdCut::SetSITopDefValue(double v) { m_SITopDef = v; }
+void CColumnProdCut::SetSITopLoBnd(double v) { m_SITopLoBnd = v; }
+void CColumnProdCut::SetSITopUpBnd(double v) { m_SITopUpBnd = v; }
+double CColumnProdCut::GetSITopLoBnd() { return m_SITopLoBnd; }
+double CColumnProdCut::GetSITopUpBnd() { return m_SITopUpBnd; }
+double CColumnProdCut::GetSIBotDefValue() { return m_SIBotDef; }
+void CColumnProdCut::SetSIBotDefValue(double v) { m_SIBotDef = v; }
+void CColumnProdCut::SetSIBotLoBnd(double v) { m_SIBotLoBnd = v; }
+void CColumnProdCut::SetSIBotUpBnd(double v) { m_SIBotUpBnd = v; }
+double CColumnProdCut::GetSIBotLoBnd() { return m_SIBotLoBnd; }
+double CColumnProdCut::GetSIBotUpBnd() { return m_SIBotUpBnd; }
+CCrudeDistZoneMdl *CColumnProdCut::ZoneMdl() { return m_pZoneMdl; }
+void CColumnProdCut::SetZoneMdl(CCrudeDistZoneMdl *z) { m_pZoneMdl = z; }
+double CColumnProdCut::Price() { return m_Price; }
+void CColumnProdCut::SetPrice(double p) { m_Price = p; }
+
+STLListWrapper<CProdCutEvalProperty *> *CColumnProdCut::EvaluatePropertyList() {
+    return &m_EvaluatePropertyList;
+}
+
+CProdCutEvalProperty *CColumnProdCut::AddEvaluateProperty(CPropertyType *type, const char *tag,
+                                                          double lo, double hi) {
+    std::string t = tag ? std::string(tag) : m_Name + (type ? type->GetName() : "");
+    CProdCutEvalProperty *e = new CProdCutEvalProperty(type, t.c_str());
+    if (lo != 1e30) e->SetPropLowerBound(lo);
+    if (hi != 1e30) e->SetPropUpperBound(hi);
+    m_EvaluatePropertyList.Add(e);
+    return e;
+}
+
+CProdCutEvalProperty *CColumnProdCut::FindEvaluateProperty(CPropertyType *type) {
+    for (CProdCutEvalProperty *e : m_EvaluatePropertyList)
+        if (e->PropertyType() == type) return e;
+    return nullptr;
+}
+
+void CColumnProdCut::SetECPTagName(const char *name) { m_ECPTagName = name ? name : ""; }
+const char *CColumnProdCut::GetECPTagName() { return m_ECPTagName.c_str(); }
+void CColumnProdCut::SetPublicECPVar(ILPVariable *v) { m_pPublicECPVar = v; }
+ILPVariable *CColumnProdCut::PublicECPVar() { return m_pPublicECPVar; }
+int CColumnProdCut::GetDistTypeValue() { return m_DistType; }
+void CColumnProdCut::SetDistTypeValue(int v) { m_DistType = v; }
+int CColumnProdCut::GetYieldBasisValue() { return m_YieldBasis; }
+void CColumnProdCut::SetYieldBasisValue(int v) { m_YieldBasis = v; }
+int CColumnProdCut::GetNumOfYieldDistValue() { return m_NumYieldDist; }
+void CColumnProdCut::SetNumOfYieldDistValue(int n) { m_NumYieldDist = n; }
+double CColumnProdCut::GetOptimizedECPValue() { return m_OptECP; }
+void CColumnProdCut::SetOptimizedECPValue(double v) { m_OptECP = v; }
+double CColumnProdCut::GetOptimizedECPoffsetValue() { return m_OptECPOffset; }
+void CColumnProdCut::SetOptimizedECPoffsetValue(double v) { m_OptECPOffset = v; }
+double CColumnProdCut::GetOptimizedSITopValue() { return m_OptSITop; }
+void CColumnProdCut::SetOptimizedSITopValue(double v) { m_OptSITop = v; }
+double CColumnProdCut::GetOptimizedSIBottomValue() { return m_OptSIBot; }
+void CColumnProdCut::SetOptimizedSIBottomValue(double v) { m_OptSIBot = v; }
+
+bool CColumnProdCut::GetDistArray(const std::vector<double> &a, double *out) const {
+    // Only an array that holds exactly the current number of points is read: the caller sizes
+    // its buffer by that number, and an array from an earlier number is stale.
+    if (m_NumYieldDist <= 0 || !out || static_cast<int>(a.size()) != m_NumYieldDist) return false;
+    std::copy(a.begin(), a.end(), out);
+    return true;
+}
+
+bool CColumnProdCut::SetDistArray(std::vector<double> &a, const double *values, int count) {
+    if (!values || count <= 0) return false;
+    a.assign(values, values + count);
+    m_NumYieldDist = count;
+    return true;
+}
+
+bool CColumnProdCut::GetDistYieldValue(double *out) { return GetDistArray(m_DistYield, out); }
+bool CColumnProdCut::SetDistYieldValue(double *values, int count) {
+    return SetDistArray(m_DistYield, values, count);
+}
+bool CColumnProdCut::GetDistCurveValue(double *out) { return GetDistArray(m_DistCurve, out); }
+bool CColumnProdCut::SetDistCurveValue(double *values, int count) {
+    return SetDistArray(m_DistCurve, values, count);
+}
+bool CColumnProdCut::GetCalcDistCurveValue(double *out) {
+    return GetDistArray(m_CalcDistCurve, out);
+}
+bool CColumnProdCut::SetCalcDistCurveValue(double *values, int count) {
+    return SetDistArray(m_CalcDistCurve, values, count);
+}
+
+void CColumnProdCut::GetDistCurDataOptionValues(double *d1, double *d2, int *i1, int *i2, bool *b) {
+    if (d1) *d1 = m_DistOptD1;
+    if (d2) *d2 = m_DistOptD2;
+    if (i1) *i1 = m_DistOptI1;
+    if (i2) *i2 = m_DistOptI2;
+    if (b) *b = m_DistOptB;
+}
+
+void CColumnProdCut::SetDistCurDataOptionValues(double d1, double d2, int i1, int i2, bool b) {
+    m_DistOptD1 = d1;
+    m_DistOptD2 = d2;
+    m_DistOptI1 = i1;
+    m_DistOptI2 = i2;
+    m_DistOptB = b;
+}

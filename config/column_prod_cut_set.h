@@ -1,0 +1,27 @@
+#pragma once
+#include "config/object_index.h"
+#include "config/stl_list_wrapper.h"
+#include "control/scd_export.h"
+
+class CColumnProdCut;
+
+/// Product cuts (or internal cuts) in order of addition, indexed by name and id; owns them.
+class SCD_EXPORT CColumnProdCutSet {
+  public:
+    CColumnProdCutSet();
+    virtual ~CColumnProdCutSet();
+    CColumnProdCutSet(const CColumnProdCutSet &) = delete;
+    CColumnProdCutSet &operator=(const CColumnProdCutSet &) = delete;
+
+    /// A cut of id 0 first takes the next unique id; then it is appended and indexed.
+    virtual void AddCut(CColumnProdCut *c);
+    virtual CColumnProdCut *GetCutByName(const char *name);
+    virtual CColumnProdCut *GetCutByID(int id);
+    virtual int GetUniqueProdCutID();
+    virtual STLListWrapper<CColumnProdCut *> *ProdCutList();
+
+  private:
+    STLListWrapper<CColumnProdCut *> m_List{true};
+    NameIndex<CColumnProdCut> m_ByName;
+    IdIndex<CColumnProdCut> m_ById;
+};

@@ -1,0 +1,27 @@
+#pragma once
+#include "config/object_index.h"
+#include "config/stl_list_wrapper.h"
+#include "control/scd_export.h"
+
+class CColumnPureCompProd;
+
+/// Pure-component products in order of addition, indexed by name and id; owns them.
+class SCD_EXPORT CColumnPureCompProdSet {
+  public:
+    CColumnPureCompProdSet();
+    virtual ~CColumnPureCompProdSet();
+    CColumnPureCompProdSet(const CColumnPureCompProdSet &) = delete;
+    CColumnPureCompProdSet &operator=(const CColumnPureCompProdSet &) = delete;
+
+    /// Appends and indexes the product with its own id.
+    virtual void AddPureCompProd(CColumnPureCompProd *p);
+    virtual CColumnPureCompProd *GetPureCompProdByName(const char *name);
+    virtual CColumnPureCompProd *GetPureCompProdByID(int id);
+    virtual int GetUniquePureCompProdID();
+    virtual STLListWrapper<CColumnPureCompProd *> *PureCompProdList();
+
+  private:
+    STLListWrapper<CColumnPureCompProd *> m_List{true};
+    NameIndex<CColumnPureCompProd> m_ByName;
+    IdIndex<CColumnPureCompProd> m_ById;
+};

@@ -1,0 +1,18 @@
+// Container of crude feeds.
+#include "config/crude_feed_set.h"
+
+#include "config/crude_dist_feed.h"
+
+CCrudeFeedSet::CCrudeFeedSet() = default;
+CCrudeFeedSet::~CCrudeFeedSet() = default;
+
+void CCrudeFeedSet::AddCrude(CCrudeDistFeed *f) {
+    if (!f) return;
+    m_List.Add(f);
+    m_ByName.Insert(f->GetName(), f);
+    m_ById.Insert(f->GetID(), f);
+}
+CCrudeDistFeed *CCrudeFeedSet::GetCrudeFeedByName(const char *name) { return m_ByName.Find(name); }
+CCrudeDistFeed *CCrudeFeedSet::GetCrudeFeedByID(int id) { return m_ById.Find(id); }
+int CCrudeFeedSet::GetUniqueCrudeFeedID() { return m_ById.NextUniqueId(m_List.Count()); }
+STLListWrapper<CCrudeDistFeed *> *CCrudeFeedSet::CrudeFeedList() { return &m_List; }

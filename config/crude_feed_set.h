@@ -1,0 +1,27 @@
+#pragma once
+#include "config/object_index.h"
+#include "config/stl_list_wrapper.h"
+#include "control/scd_export.h"
+
+class CCrudeDistFeed;
+
+/// The crude feeds of a unit in order of addition, indexed by name and id; owns them.
+class SCD_EXPORT CCrudeFeedSet {
+  public:
+    CCrudeFeedSet();
+    virtual ~CCrudeFeedSet();
+    CCrudeFeedSet(const CCrudeFeedSet &) = delete;
+    CCrudeFeedSet &operator=(const CCrudeFeedSet &) = delete;
+
+    /// Appends and indexes the feed with its own id.
+    virtual void AddCrude(CCrudeDistFeed *f);
+    virtual CCrudeDistFeed *GetCrudeFeedByName(const char *name);
+    virtual CCrudeDistFeed *GetCrudeFeedByID(int id);
+    virtual int GetUniqueCrudeFeedID();
+    virtual STLListWrapper<CCrudeDistFeed *> *CrudeFeedList();
+
+  private:
+    STLListWrapper<CCrudeDistFeed *> m_List{true};
+    NameIndex<CCrudeDistFeed> m_ByName;
+    IdIndex<CCrudeDistFeed> m_ById;
+};

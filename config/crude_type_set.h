@@ -1,0 +1,27 @@
+#pragma once
+#include "config/object_index.h"
+#include "config/stl_list_wrapper.h"
+#include "control/scd_export.h"
+
+class CCrudeType;
+
+/// The crude types of a unit in order of addition, indexed by id and name; owns them.
+class SCD_EXPORT CCrudeTypeSet {
+  public:
+    CCrudeTypeSet();
+    virtual ~CCrudeTypeSet();
+    CCrudeTypeSet(const CCrudeTypeSet &) = delete;
+    CCrudeTypeSet &operator=(const CCrudeTypeSet &) = delete;
+
+    /// Appends and indexes the type with its own id (a repeated key keeps the first entry).
+    virtual void AddCrudeType(CCrudeType *t);
+    virtual CCrudeType *GetCrudeTypeByName(const char *name);
+    virtual CCrudeType *GetCrudeTypeByID(int id);
+    virtual int GetUniqueCrudeTypeID();
+    virtual STLListWrapper<CCrudeType *> *CrudeTypeList();
+
+  private:
+    STLListWrapper<CCrudeType *> m_List{true};
+    IdIndex<CCrudeType> m_ById;
+    NameIndex<CCrudeType> m_ByName;
+};

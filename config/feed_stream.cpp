@@ -1,0 +1,83 @@
+// The common stream part of crude feeds, mixes, product cuts and splitter products.
+#include "config/feed_stream.h"
+
+#include "config/microcut_set.h"
+#include "config/microcut_slate.h"
+#include "config/microcut_stream.h"
+
+CFeedStream::CFeedStream(const char *name, int id, short type)
+    : m_Name(name ? name : ""), m_Type(type), m_ID(id) {}
+
+CFeedStream::~CFeedStream() {
+    delete m_pMicroCutStream;
+    delete[] m_pInitCompValues;
+}
+
+void CFeedStream::SetName(const char *name) { m_Name = name ? name : ""; }
+const char *CFeedStream::GetName() { return m_Name.c_str(); }
+void CFeedStream::SetPublicName(const char *name) { m_PublicName = name ? name : ""; }
+const char *CFeedStream::GetPublicName() { return m_PublicName.c_str(); }
+void CFeedStream::SetID(int id) { m_ID = id; }
+int CFeedStream::GetID() { return m_ID; }
+void CFeedStream::SetType(short type) { m_Type = type; }
+short CFeedStream::GetType() { return m_Type; }
+CMicroCutStream *CFeedStream::MicroCutStream() { return m_pMicroCutStream; }
+CMicroCutSet *CFeedStream::MicroCutSet() { return m_pMicroCutSet; }
+
+int CFeedStream::SlateMicroCutCount() {
+    if (!m_pMicroCutSet || !m_pMicroCutSet->MicroCutSlate()) return 0;
+    return m_pMicroCutSet->MicroCutSlate()->Count();
+}
+
+void CFeedStream::AllocateInitCompValArrayOfSize(int n) {
+    delete[] m_pInitCompValues;
+    m_pInitCompValues = nullptr;
+    m_InitCompCount = 0;
+    if (n <= 0) return;
+    // Zero-filled: a composition read before it is set must not be garbage.
+    m_pInitCompValues = new double[n]();
+    m_InitCompCount = n;
+}
+
+void CFeedStream::AllocateInitCompValArray() {
+    if (!m_pMicroCutSet) return;
+    AllocateInitCompValArrayOfSize(SlateMicroCutCount());
+}
+
+void CFeedStream::AllocateAndDefaultInitCompValArray() {
+    if (!m_pMicroCutSet || m_pInitCompValues) return;
+    const int n = SlateMicroCutCount();
+    AllocateInitCompValArrayOfSize(n);
+    for (int i = 0; i < m_InitCompCount; ++i)
+        m_pInitCompValues[i] = m_InitFlowValue / n;
+}
+
+double *CFeedStream::InitCompValueArr() { return m_pInitCompValues; }
+double CFeedStream::InitFlowValue() { return m_InitFlowValue; }
+double CFeedStream::InitFlowLowerBnd() { return m_InitFlowLowerBnd; }
+double CFeedStream::InitFlowUpperBnd() { return m_InitFlowUpperBnd; }
+void CFeedStream::SetInitFlowValue(double v) { m_InitFlowValue = v; }
+void CFeedStream::SetInitFlowLowerBnd(double v) { m_InitFlowLowerBnd = v; }
+void CFeedStream::SetInitFlowUpperBnd(double v) { m_InitFlowUpperBnd = v; }
+
+CMicroCutStream *CFeedStream::ConstructMicroCutStream(CMicroCutSet *s) {
+    CMicroCutStream *fresh = new CMicroCutStream(s);
+    delete m_pMicroCutStream;
+    m_pMicroCutStream = fresh;
+    m_pMicroCutSet = s;
+    return m_pMicroCutStream;
+}
+
+void CFeedStream::SetConnectionAsSource(int unitId) { m_ConnectedAsSource = unitId; }
+int CFeedStream::ConnectedAsSource() { return m_ConnectedAsSource; }
+void CFeedStream::SetVaryFlowRate(short v) { m_VaryFlowRate = v; }
+short CFeedStream::VaryFlowRate() { return m_VaryFlowRate; }
+void CFeedStream::SetPublicVar(ILPVariable *v) { m_pPublicVar = v; }
+ILPVariable *CFeedStream::PublicVar() { return m_pPublicVar; }
+void CFeedStream::SetConfigState(int state) { m_ConfigState = state; }
+int CFeedStream::GetConfigState() { return m_ConfigState; }
+int CFeedStream::StreamWrite(CSCDSerializeCtrl *) { SCD_NOT_BUILT; }
+void CFeedStream::PopulateStructData(tFeedStreamStruct *) { SCD_NOT_BUILT; }
+void CFeedStream::XUpdateCfgData() { SCD_NOT_BUILT; }
+void CFeedStream::SetGenState(short state) { m_GenState = state; }
+short CFeedStream::GetGenState() { return m_GenState; }

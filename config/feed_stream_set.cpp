@@ -1,0 +1,15 @@
+// Container of plain feed streams.
+#include "config/feed_stream_set.h"
+
+#include "config/feed_stream.h"
+
+CFeedStreamSet::CFeedStreamSet() = default;
+CFeedStreamSet::~CFeedStreamSet() = default;
+
+void CFeedStreamSet::AddFeedStream(CFeedStream *s) {
+    if (!s) return;
+    m_List.Add(s);
+    m_ByName.Insert(s->GetName(), s);
+}
+STLListWrapper<CFeedStream *> *CFeedStreamSet::FeedStreamList() { return &m_List; }
+CFeedStream *CFeedStreamSet::GetFeedStreamByName(const char *name) { return m_ByName.Find(name); }

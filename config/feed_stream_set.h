@@ -1,0 +1,23 @@
+#pragma once
+#include "config/object_index.h"
+#include "config/stl_list_wrapper.h"
+#include "control/scd_export.h"
+
+class CFeedStream;
+
+/// Feed streams in order of addition, indexed by name; owns them.
+class SCD_EXPORT CFeedStreamSet {
+  public:
+    CFeedStreamSet();
+    virtual ~CFeedStreamSet();
+    CFeedStreamSet(const CFeedStreamSet &) = delete;
+    CFeedStreamSet &operator=(const CFeedStreamSet &) = delete;
+
+    virtual void AddFeedStream(CFeedStream *s);
+    virtual STLListWrapper<CFeedStream *> *FeedStreamList();
+    virtual CFeedStream *GetFeedStreamByName(const char *name);
+
+  private:
+    STLListWrapper<CFeedStream *> m_List{true};
+    NameIndex<CFeedStream> m_ByName;
+};

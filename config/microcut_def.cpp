@@ -1,0 +1,27 @@
+// One microcut of a slate.
+#include "config/microcut_def.h"
+
+CMicroCutDef::CMicroCutDef(const char *name, double normalBP, double finalVolTemp, bool pureComp)
+    : m_NormalBP(normalBP), m_FinalVolTemp(finalVolTemp), m_Name(name ? name : ""),
+      m_PureComponent(pureComp) {}
+
+CMicroCutDef::CMicroCutDef(const char *name, double normalBP, bool pureComp)
+    : CMicroCutDef(name, normalBP, 1e30, pureComp) {}
+
+CMicroCutDef::~CMicroCutDef() = default;
+
+const char *CMicroCutDef::GetName() { return m_Name.c_str(); }
+double CMicroCutDef::NormalBP() { return m_NormalBP; }
+double CMicroCutDef::FinalVolTemp() { return m_FinalVolTemp; }
+void CMicroCutDef::SetNormalBP(double t) { m_NormalBP = t; }
+void CMicroCutDef::SetFinalVolTemp(double t) { m_FinalVolTemp = t; }
+bool CMicroCutDef::PureComponent() { return m_PureComponent; }
+void CMicroCutDef::SetPureComponent(bool b) { m_PureComponent = b; }
+short CMicroCutDef::DistributingType() { return m_DistributingType; }
+void CMicroCutDef::SetDistributingType(short t) { m_DistributingType = t; }
+short CMicroCutDef::WorkingDistribType() { return m_WorkingDistribType; }
+void CMicroCutDef::SetWorkingDistribType(short t) { m_WorkingDistribType = t; }
+
+int CMicroCutDef::StreamWrite(CSCDSerializeCtrl *) { SCD_NOT_BUILT; }
+void CMicroCutDef::PopulateStructData(tMicroCutDefStruct *) { SCD_NOT_BUILT; }
+int CMicroCutDef::StreamRead(CSCDSerializeCtrl *, tMicroCutDefStruct *) { SCD_NOT_BUILT; }

@@ -1,0 +1,32 @@
+// The slate table: every slate by order, id and name, and the working slate.
+#include "config/microcut_slate_table.h"
+
+#include "config/microcut_slate.h"
+
+CMicroCutSlateTable::CMicroCutSlateTable() = default;
+CMicroCutSlateTable::~CMicroCutSlateTable() = default;
+
+CMicroCutSlate *CMicroCutSlateTable::MCSlateFromCode(int id) { return m_ById.Find(id); }
+CMicroCutSlate *CMicroCutSlateTable::MCSlateFromName(const char *name) {
+    return m_ByName.Find(name);
+}
+
+void CMicroCutSlateTable::AddMicroCutSlate(CMicroCutSlate *s) {
+    if (!s) return;
+    m_List.Add(s);
+    m_ById.Insert(s->GetID(), s);
+    m_ByName.Insert(s->GetName(), s);
+    m_pWorkingSlate = s;
+}
+
+// The same free-id search as every container: a restored microcut set binds to its slate by
+// id, so two slates must never share one.
+int CMicroCutSlateTable::GetUniqueSlateID() { return m_ById.NextUniqueId(m_List.Count()); }
+
+int CMicroCutSlateTable::MicroCutSlateCount() { return m_List.Count(); }
+STLListWrapper<CMicroCutSlate *> *CMicroCutSlateTable::MicroCutSlateList() { return &m_List; }
+CMicroCutSlate *CMicroCutSlateTable::WorkingMicroCutSlate() { return m_pWorkingSlate; }
+void CMicroCutSlateTable::SetWorkingMicroCutSlate(CMicroCutSlate *s) { m_pWorkingSlate = s; }
+
+int CMicroCutSlateTable::StreamWrite(CSCDSerializeCtrl *) { SCD_NOT_BUILT; }
+int CMicroCutSlateTable::StreamRead(CSCDSerializeCtrl *) { SCD_NOT_BUILT; }

@@ -1,0 +1,57 @@
+#pragma once
+#include <string>
+
+#include "control/scd_export.h"
+
+class CPropertyType;
+class CSCDSerializeCtrl;
+class ILPVariable;
+class INonLinearity;
+struct tProdCutEvalStruct;
+
+/// A property evaluated on a product cut or a crude mix product. Bounds of 1e30 mean none.
+class SCD_EXPORT CProdCutEvalProperty {
+  public:
+    /// A null tag is stored empty.
+    CProdCutEvalProperty(CPropertyType *type, const char *tag);
+    virtual ~CProdCutEvalProperty();
+    CProdCutEvalProperty(const CProdCutEvalProperty &) = delete;
+    CProdCutEvalProperty &operator=(const CProdCutEvalProperty &) = delete;
+
+    /// Name of the generated property variable.
+    virtual const char *GetCutPropTAG();
+    virtual void SetCutPropTAG(const char *tag);
+    /// The property type's id (-1 without a type).
+    virtual int PropCode();
+    virtual void SetPropVar(ILPVariable *v);
+    virtual ILPVariable *GetPropVar();
+    /// For a blend-rule-5 property: the evaluation of its index property (not owned).
+    virtual void SetRelEval(CProdCutEvalProperty *e);
+    virtual CProdCutEvalProperty *GetRelEval();
+    virtual CPropertyType *PropertyType();
+    virtual void SetPropUpperBound(double v);
+    virtual void SetPropLowerBound(double v);
+    virtual double GetPropUpperBnd();
+    virtual double GetPropLowerBnd();
+    virtual void SetPublicVar(ILPVariable *v);
+    virtual ILPVariable *PublicVar();
+    virtual void SetTVRNonlinearity(INonLinearity *nl);
+    virtual INonLinearity *GetTVRNonlinearity();
+    virtual void SetConfigState(int state);
+    virtual int GetConfigState();
+    virtual int StreamWrite(CSCDSerializeCtrl *ctrl);
+    virtual void PopulateStructData(tProdCutEvalStruct *rec);
+
+    static int StreamRead(CSCDSerializeCtrl *ctrl, CProdCutEvalProperty **out);
+
+  private:
+    CPropertyType *m_pPropertyType;
+    std::string m_Tag;
+    ILPVariable *m_pPropVar = nullptr;
+    CProdCutEvalProperty *m_pRelEval = nullptr;
+    double m_LowerBnd = 1e30;
+    double m_UpperBnd = 1e30;
+    ILPVariable *m_pPublicVar = nullptr;
+    INonLinearity *m_pNonlinearity = nullptr;
+    int m_ConfigState = 1;
+};

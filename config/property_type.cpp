@@ -1,0 +1,61 @@
+// A property type: bounds, flags and the generated variables that carry its value.
+#include "config/property_type.h"
+
+#include "matrixlib/ilp_variable.h"
+
+namespace {
+constexpr double kUnset = 1e30;
+constexpr double kUnboundedLow = -1e20;
+} // namespace
+
+CPropertyType::CPropertyType(const char *name, int id) : m_IDCode(id), m_Name(name ? name : "") {}
+
+CPropertyType::~CPropertyType() = default;
+
+const char *CPropertyType::GetName() { return m_Name.c_str(); }
+int CPropertyType::IDCode() { return m_IDCode; }
+void CPropertyType::SetBlendRule(int rule) { m_BlendRule = rule; }
+int CPropertyType::BlendRule() { return m_BlendRule; }
+void CPropertyType::SetIndexBlendRule(int id) { m_IndexBlendRule = id; }
+int CPropertyType::GetIndexBlendRule() { return m_IndexBlendRule; }
+
+void CPropertyType::SetCanBeNegative(bool b) {
+    m_CanBeNegative = b;
+    // An unset minimum (1e30) is also "zero or more".
+    if (b && m_MinVal >= 0.0) m_MinVal = kUnboundedLow;
+}
+
+bool CPropertyType::CanBeNegative() { return m_CanBeNegative; }
+void CPropertyType::SetStreamProp(bool b) { m_StreamProp = b; }
+bool CPropertyType::StreamProp() { return m_StreamProp; }
+bool CPropertyType::AnalysisProp() { return m_AnalysisProp; }
+void CPropertyType::SetAnaysisProp(bool b) { m_AnalysisProp = b; }
+
+void CPropertyType::SetPropertyMinMax(double lo, double hi) {
+    if (lo != kUnset) m_MinVal = lo;
+    if (hi != kUnset) m_MaxVal = hi;
+    if (m_MinVal != kUnset && m_MaxVal != kUnset && m_MinVal > m_MaxVal) m_MaxVal = m_MinVal;
+    if (m_MinVal < 0.0) m_CanBeNegative = true;
+}
+
+double CPropertyType::GetPropertyMinVal() { return m_MinVal; }
+double CPropertyType::GetPropertyMaxVal() { return m_MaxVal; }
+void CPropertyType::SetScaleVal(double scale) { m_ScaleVal = scale; }
+double CPropertyType::GetScaleVal() { return m_ScaleVal; }
+
+void CPropertyType::PopulateStructData(tPropertyTypeStruct *) { SCD_NOT_BUILT; }
+void CPropertyType::PopulateStructData1_3(tPropertyTypeStruct1_3 *) { SCD_NOT_BUILT; }
+
+void CPropertyType::UpdateModelVarBounds() {
+    for (ILPVariable *v : m_ModelVars) {
+        if (!v) continue;
+        if (m_MinVal != kUnset) v->SetLowerBound(m_MinVal);
+        if (m_MaxVal != kUnset) v->SetUpperBound(m_MaxVal);
+    }
+}
+
+void CPropertyType::AddModelTVRVarToList(ILPVariable *var) {
+    if (var) m_ModelVars.Add(var);
+}
+
+int CPropertyType::ConstructFromStruct(tPropertyTypeStruct *, CPropertyType **) { SCD_NOT_BUILT; }
