@@ -17,4 +17,6 @@ class TVR_EXPORT ILPNonZero {
 
   protected:
     virtual ~ILPNonZero();
+    // A term owns its derivative slots and deletes them.
+    friend class NonLinearity;
 };

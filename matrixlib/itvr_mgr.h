@@ -38,7 +38,8 @@ class TVR_EXPORT ITVREquationTable {
     /// number of entries the row has (-1 for a bad index).
     virtual int GetRowJacobian(int index, ILPVariable **vars, double *coefs, int capacity) = 0;
     /// Largest violation over all rows: |residual| of equalities, the excess of inequalities,
-    /// nothing for free rows. *row receives the row (null for a model without violation).
+    /// nothing for free rows. *row receives the row (null for a model without violation). A
+    /// residual that is not a number is returned at once, with its row.
     virtual double MaxViolation(ILPEquation **row) = 0;
 
   protected:
@@ -47,7 +48,7 @@ class TVR_EXPORT ITVREquationTable {
 
 /// A matrix manager: owns one model (variables, rows, terms, collections). Reference counted:
 /// a new manager has no reference; IAddRef takes one, IRelease gives one up and destroys the
-/// manager when none remain.
+/// manager when none remain (so releasing a manager nobody took a reference on destroys it).
 class TVR_EXPORT ITVRMgr {
   public:
     virtual void SetName(const char *name) = 0;
@@ -58,7 +59,8 @@ class TVR_EXPORT ITVRMgr {
     virtual void GetModelBuilder(ITVRModelBuilder **out) = 0;
     virtual void GetVariableTable(ITVRVariableTable **out) = 0;
     virtual void GetEquationTable(ITVREquationTable **out) = 0;
-    /// Creates an empty collection; an existing name gives the existing collection (result 1).
+    /// Creates an empty collection (0); an existing name gives the existing collection (1); a
+    /// null name gives -1. out may be null.
     virtual int CreateCollection(const char *name, ILPVariableCollection **out) = 0;
     /// *out = the collection or null; 0 found, 1 not.
     virtual int FindCollection(const char *name, ILPVariableCollection **out) = 0;

@@ -21,7 +21,8 @@ class TVR_EXPORT ITVRModelBuilder {
     virtual int FindVariableObject(const char *name, ILPVariable **out) = 0;
     virtual int FindEquationObject(const char *name, ILPEquation **out) = 0;
     /// Appends the linear entry coef x var to eq and gives it in *out (out may be null).
-    /// Entries of one variable in one row add up. -1 when eq or var is null.
+    /// Entries of one variable in one row add up. -1 when eq or var is null or belongs to
+    /// another manager.
     virtual int AddCoefficient(ILPEquation *eq, ILPVariable *var, double coef,
                                ILPNonZero **out) = 0;
     /// Makes a built-in term of the given kind on eq (eq may be null: a detached term) with
@@ -29,7 +30,8 @@ class TVR_EXPORT ITVRModelBuilder {
     /// kind.
     virtual int MakeNonLinearTerm(int kind, ILPEquation *eq, double coef, INonLinearity **out) = 0;
     /// Appends var to the term's arguments; a variable new to the term also gets the term's
-    /// derivative slot (a nonzero stored in the term, in attachment order).
+    /// derivative slot (a nonzero stored in the term, in attachment order). 0, or -1 when term
+    /// is null or var is not a variable of this manager.
     virtual int AddTermVariable(INonLinearity *term, ILPVariable *var) = 0;
     virtual int AddTermConstant(INonLinearity *term, double value) = 0;
     /// Adds the term to its row (its equation pointer); the manager then owns it and evaluates

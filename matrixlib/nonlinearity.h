@@ -55,7 +55,7 @@ class TVR_EXPORT INonLinearity {
     virtual ILPVariable *NextVar() = 0;                // 10
     virtual ILPVariable *FrstUniqueVar() = 0;          // 11
     virtual ILPVariable *NextUniqueVar() = 0;          // 12
-    /// Appends a constant object; the term takes ownership.
+    /// Appends a constant object; the term takes ownership (null and repeats are ignored).
     virtual void AddNLConstantObject(INLConstant *c) = 0; // 13
     /// Appends a new constant of value v, owned by the term, and returns it.
     virtual INLConstant *AddNLConstantObject(double v) = 0; // 14
@@ -64,7 +64,8 @@ class TVR_EXPORT INonLinearity {
     virtual int NumberOfVariableTerms() const = 0;          // 17
     virtual int NumberOfUniqueVariableEntries() const = 0;  // 18
     virtual int NumberOfNLConstants() const = 0;            // 19
-    /// Appends the nonzero of the next unique variable; the term takes ownership.
+    /// Appends the nonzero of the next unique variable; the term takes ownership (null and
+    /// repeats are ignored).
     virtual void StoreNonZeroReference(ILPNonZero *nz) = 0; // 20
     virtual ILPNonZero *FrstNZ() = 0;                       // 21
     virtual ILPNonZero *NextNZ() = 0;                       // 22
@@ -101,7 +102,8 @@ class TVR_EXPORT INonLinearity {
     virtual void SetDiffed(bool b) = 0;             // 43
     virtual int GetBlkMember() const = 0;           // 44
     virtual void SetBlkMember(int b) = 0;           // 45
-    /// Sets the value of the first constant (the coefficient of a product term).
+    /// Sets the value of the first constant (the coefficient of a product term); a term
+    /// without constants gets it as its first one.
     virtual void setFrstConstVal(double v) = 0;            // 46
     virtual INonLinearity *GetNonlinearityRef() const = 0; // 47
 };
@@ -170,8 +172,9 @@ class TVR_EXPORT NonLinearity : public INonLinearity {
     /// The format used for numbers in the text forms.
     const char *NumericFormat() const { return m_numFormat; }
     /// Accepts a printf format with exactly one floating-point conversion (%e %E %f %F %g %G,
-    /// optional flags, width and precision, no length modifier) of at most 9 characters;
-    /// anything else (null included) restores DefaultNumericFormat(). Returns true when accepted.
+    /// optional flags, width and precision of at most two digits each, no length modifier) of
+    /// at most 9 characters; plain text and "%%" may surround it. Anything else (null included)
+    /// restores DefaultNumericFormat() ("% #8.4e"). Returns true when accepted.
     bool SetNumericFormat(const char *format);
     static const char *DefaultNumericFormat();
 
@@ -211,7 +214,8 @@ class TVR_EXPORT NonLinearity : public INonLinearity {
 };
 
 /// Built-in term kind 1: first constant (the coefficient) x product of the variables, in order.
-/// A variable attached twice enters squared.
+/// A variable attached twice enters squared; a term without constants has coefficient 1.
+/// Each derivative slot receives the derivative for its own variable (GetNZVariable).
 class TVR_EXPORT NonLinearityProduct : public NonLinearity {
   public:
     NonLinearityProduct();

@@ -18,7 +18,8 @@ class TVR_EXPORT INLModelExtCachedEvalRegistration {
 class TVR_EXPORT INonLinearityFactory {
   public:
     virtual ~INonLinearityFactory(); // 0
-    /// Creates a term of kind id into *out. 0 on success; 1 (and *out = null) for an unknown id.
+    /// Creates a term of kind id into *out (the caller owns it; Destroy() frees it). 0 on
+    /// success; 1 (and *out = null) for an unknown id or a null out.
     virtual int Create(short id, INonLinearity **out) = 0; // 1
     /// Creates a term by registered name through Create(short). 1 for an unknown name.
     virtual int Create(const char *name, INonLinearity **out) = 0; // 2
@@ -54,7 +55,8 @@ class TVR_EXPORT NonLinearityFactoryBase : public INonLinearityFactory {
 
   protected:
     void Destroy() override;
-    /// Registers name for id; a name already registered keeps its first id (returns 1).
+    /// Registers name for id: 0; a name already registered keeps its first id (1); a null or
+    /// empty name is refused (-1).
     int AddNonLinearityName(const char *name, short id) override;
 
   private:
