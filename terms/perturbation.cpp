@@ -1,8 +1,7 @@
 // The perturbation step rule of the model object.
-#include <iostream>
-#include <sstream>
-#include <string>
-
 #include "control/xcrudedist.h"
+#include "terms/perturbation_rule.h"
 
-double CCrudeDistMdl::CalcVarPerturbationValue(double, double, ILPVariable *) { SCD_NOT_BUILT; }
+double CCrudeDistMdl::CalcVarPerturbationValue(double a, double r, ILPVariable *var) {
+    return PerturbedVariableValue(a, r, var);
+}
