@@ -1,6 +1,8 @@
 // The property set of a microcut set: one property per property type.
 #include "config/microcut_property_set.h"
 
+#include <memory>
+
 #include "config/microcut_property.h"
 #include "config/microcut_slate.h"
 #include "config/property_table.h"
@@ -22,7 +24,9 @@ CMicroCutProperty *CMicroCutPropertySet::AddMicroCutProperty(int id) {
     CPropertyTable *table = m_pSlate ? m_pSlate->PropertyTable() : nullptr;
     CPropertyType *type = table ? table->PropFromCode(id) : nullptr;
     if (!type) return nullptr;
-    return AddMicroCutProperty(new CMicroCutProperty(m_pSlate, type, m_OpenProperties));
+    auto p = std::make_unique<CMicroCutProperty>(m_pSlate, type, m_OpenProperties);
+    AddMicroCutProperty(p.get());
+    return p.release();
 }
 
 CMicroCutProperty *CMicroCutPropertySet::AddMicroCutProperty(CMicroCutProperty *p) {
@@ -30,7 +34,12 @@ CMicroCutProperty *CMicroCutPropertySet::AddMicroCutProperty(CMicroCutProperty *
     int id = p->PropertyType()->IDCode();
     if (m_ById.Contains(id)) return nullptr;
     m_List.Add(p);
-    m_ById.Insert(id, p);
+    try {
+        m_ById.Insert(id, p);
+    } catch (...) {
+        m_List.DropLast();
+        throw;
+    }
     return p;
 }
 

@@ -24,7 +24,8 @@ class SCD_EXPORT CMicroCutPropertySet {
     /// that id in the slate's property table. Null, adding nothing, when no type has the id.
     virtual CMicroCutProperty *AddMicroCutProperty(int id);
     /// Appends and indexes p and takes ownership; null, adding nothing, when p or its type is null
-    /// or the set already has a property of p's type (the caller keeps p then).
+    /// or the set already has a property of p's type (the caller keeps p then). If it throws,
+    /// the set is unchanged and p stays the caller's.
     virtual CMicroCutProperty *AddMicroCutProperty(CMicroCutProperty *p);
     virtual short OpenProperties();
     /// The active property becomes that of id (null when absent); when convId >= 0 the

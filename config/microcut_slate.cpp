@@ -1,6 +1,8 @@
 // A microcut slate: its microcuts in order of addition.
 #include "config/microcut_slate.h"
 
+#include <memory>
+
 #include "config/microcut_def.h"
 
 CMicroCutSlate::CMicroCutSlate(const char *name, int id, CPropertyTable *table)
@@ -18,13 +20,21 @@ const std::map<std::string, CMicroCutDef *> &CMicroCutSlate::MicroCutDefNameMap(
 
 CMicroCutDef *CMicroCutSlate::AddMicroCutDef(const char *name, double normalBP, double finalVolTemp,
                                              bool pureComp) {
-    return AddMicroCutDef(new CMicroCutDef(name, normalBP, finalVolTemp, pureComp));
+    auto def = std::make_unique<CMicroCutDef>(name, normalBP, finalVolTemp, pureComp);
+    AddMicroCutDef(def.get());
+    return def.release();
 }
 
 CMicroCutDef *CMicroCutSlate::AddMicroCutDef(CMicroCutDef *def) {
     if (!def) return nullptr;
     m_List.Add(def);
-    m_ByName.Insert(def->GetName(), def);
+    try {
+        m_ByName.Insert(def->GetName(), def);
+    } catch (...) {
+        m_ByName.Remove(def);
+        m_List.DropLast();
+        throw;
+    }
     return def;
 }
 

@@ -32,7 +32,8 @@ class SCD_EXPORT CMicroCutSlate {
     /// appended, the index keeps the first). Returns the new microcut, owned by the slate.
     virtual CMicroCutDef *AddMicroCutDef(const char *name, double normalBP, double finalVolTemp,
                                          bool pureComp);
-    /// Appends and indexes def and takes ownership; null adds nothing and gives null.
+    /// Appends and indexes def and takes ownership; null adds nothing and gives null. If it
+    /// throws, the slate is unchanged and def stays the caller's.
     virtual CMicroCutDef *AddMicroCutDef(CMicroCutDef *def);
     virtual CPropertyTable *PropertyTable();
     /// The number of microcuts: the length of every per-microcut array on this slate.

@@ -14,8 +14,15 @@ CMicroCutSlate *CMicroCutSlateTable::MCSlateFromName(const char *name) {
 void CMicroCutSlateTable::AddMicroCutSlate(CMicroCutSlate *s) {
     if (!s) return;
     m_List.Add(s);
-    m_ById.Insert(s->GetID(), s);
-    m_ByName.Insert(s->GetName(), s);
+    try {
+        m_ById.Insert(s->GetID(), s);
+        m_ByName.Insert(s->GetName(), s);
+    } catch (...) {
+        m_ById.Remove(s);
+        m_ByName.Remove(s);
+        m_List.DropLast();
+        throw;
+    }
     m_pWorkingSlate = s;
 }
 

@@ -20,7 +20,8 @@ class SCD_EXPORT CMicroCutSlateTable {
     /// The slate of that exact name, or null (also for a null name).
     virtual CMicroCutSlate *MCSlateFromName(const char *name);
     /// Appends and indexes s (a repeated key keeps its first slate), takes ownership and makes
-    /// s the working slate. A null s is ignored.
+    /// s the working slate. A null s is ignored. If it throws, the table is unchanged and s
+    /// stays the caller's.
     virtual void AddMicroCutSlate(CMicroCutSlate *s);
     /// The first id, counting upwards from (count + 1), that no slate has.
     virtual int GetUniqueSlateID();

@@ -4,9 +4,14 @@
 #include "config/microcut_set.h"
 #include "config/microcut_slate.h"
 
-CMicroCutStream::CMicroCutStream(CMicroCutSet *set) : m_pSet(set) {
-    CMicroCutSlate *slate = set ? set->MicroCutSlate() : nullptr;
-    m_CompVars.assign(static_cast<size_t>(slate ? slate->Count() : 0), nullptr);
+CMicroCutStream::CMicroCutStream(CMicroCutSet *set) : m_pSet(set) { Fit(); }
+
+// The slate may gain microcuts after the stream is made; the array follows its count, as the
+// property arrays do, so that indexing by the slate's Count() never leaves it.
+void CMicroCutStream::Fit() {
+    CMicroCutSlate *slate = m_pSet ? m_pSet->MicroCutSlate() : nullptr;
+    const size_t n = static_cast<size_t>(slate ? slate->Count() : 0);
+    if (m_CompVars.size() < n) m_CompVars.resize(n, nullptr);
 }
 
 CMicroCutStream::~CMicroCutStream() = default;
@@ -15,6 +20,7 @@ CMicroCutSet *CMicroCutStream::MicroCutSet() { return m_pSet; }
 ILPVariable *CMicroCutStream::FlowRateVar() { return m_pFlowRateVar; }
 void CMicroCutStream::SetFlowRateVar(ILPVariable *v) { m_pFlowRateVar = v; }
 ILPVariable **CMicroCutStream::TVRCompVarArray() {
+    Fit();
     return m_CompVars.empty() ? nullptr : m_CompVars.data();
 }
 ILPVariable *CMicroCutStream::SumCompVar() { return m_pSumCompVar; }

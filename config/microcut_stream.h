@@ -19,7 +19,8 @@ class SCD_EXPORT CMicroCutStream {
     virtual CMicroCutSet *MicroCutSet();
     virtual ILPVariable *FlowRateVar();
     virtual void SetFlowRateVar(ILPVariable *v);
-    /// CompVarCount() entries (the array owned by the stream), null until set.
+    /// CompVarCount() entries, one per microcut of the slate (the array owned by the stream),
+    /// null until set.
     virtual ILPVariable **TVRCompVarArray();
     virtual ILPVariable *SumCompVar();
     virtual void SetSumCompVar(ILPVariable *v);
@@ -29,10 +30,15 @@ class SCD_EXPORT CMicroCutStream {
     virtual bool StrmGenerated(bool b);
     virtual void ResetStrmGen();
 
-    /// The length of the component array: the slate's microcut count at construction.
-    int CompVarCount() const { return static_cast<int>(m_CompVars.size()); }
+    /// The length of the component array: the slate's current microcut count.
+    int CompVarCount() {
+        Fit();
+        return static_cast<int>(m_CompVars.size());
+    }
 
   private:
+    void Fit();
+
     CMicroCutSet *m_pSet;
     ILPVariable *m_pFlowRateVar = nullptr;
     std::vector<ILPVariable *> m_CompVars;

@@ -1,4 +1,5 @@
 // Microcut slates, microcut sets and assay properties of the model object.
+#include <memory>
 #include <set>
 #include <string>
 
@@ -30,36 +31,42 @@ void CopyAssayValues(CMicroCutProperty *p, const double *values) {
 CMicroCutSlate *CCrudeDistMdl::MakeAddMicroCutSlate(const char *name, int id) {
     if (!name) return nullptr;
     if (id == 0) id = m_pMicroCutSlateTable->GetUniqueSlateID();
-    auto *slate = new CMicroCutSlate(name, id, m_pPropertyTable);
-    m_pMicroCutSlateTable->AddMicroCutSlate(slate);
-    return slate;
+    auto slate = std::make_unique<CMicroCutSlate>(name, id, m_pPropertyTable);
+    m_pMicroCutSlateTable->AddMicroCutSlate(slate.get());
+    return slate.release();
 }
 
 CMicroCutSlate *CCrudeDistMdl::WorkingMicroCutSlate() {
     return m_pMicroCutSlateTable->WorkingMicroCutSlate();
 }
 
+// The build operations run inside GuardBuild: an allocation failure gives the code of the
+// object that could not be made, and the containers add an object whole or not at all.
 int CCrudeDistMdl::AddMicroCutSlateDefinition(const char *name, int id) {
-    return MakeAddMicroCutSlate(name, id) ? 0 : -1;
+    return GuardBuild(-1, [&] { return MakeAddMicroCutSlate(name, id) ? 0 : -1; });
 }
 
 int CCrudeDistMdl::AddMicroCutDefToSlate(const char *slateName, const char *name, double normalBP,
                                          double finalVolTemp, bool pureComp) {
-    CMicroCutSlate *slate = m_pMicroCutSlateTable->MCSlateFromName(slateName);
-    if (!slate) return -1;
-    if (!name) return -2;
-    slate->AddMicroCutDef(name, normalBP, finalVolTemp, pureComp);
-    return 0;
+    return GuardBuild(-2, [&] {
+        CMicroCutSlate *slate = m_pMicroCutSlateTable->MCSlateFromName(slateName);
+        if (!slate) return -1;
+        if (!name) return -2;
+        slate->AddMicroCutDef(name, normalBP, finalVolTemp, pureComp);
+        return 0;
+    });
 }
 
 int CCrudeDistMdl::AddMicroCutDefToSlate(int slateId, const char *name, double normalBP,
                                          bool pureComp) {
-    CMicroCutSlate *slate = slateId == 0 ? m_pMicroCutSlateTable->WorkingMicroCutSlate()
-                                         : m_pMicroCutSlateTable->MCSlateFromCode(slateId);
-    if (!slate) return -1;
-    if (!name) return -2;
-    slate->AddMicroCutDef(name, normalBP, kUnset, pureComp);
-    return 0;
+    return GuardBuild(-2, [&] {
+        CMicroCutSlate *slate = slateId == 0 ? m_pMicroCutSlateTable->WorkingMicroCutSlate()
+                                             : m_pMicroCutSlateTable->MCSlateFromCode(slateId);
+        if (!slate) return -1;
+        if (!name) return -2;
+        slate->AddMicroCutDef(name, normalBP, kUnset, pureComp);
+        return 0;
+    });
 }
 
 int CCrudeDistMdl::ApplyPureComponent(const char *microCut, bool pureComp) {
@@ -78,12 +85,17 @@ CMicroCutSet *CCrudeDistMdl::CreateMicroCutSet(const char *name, short openProps
     if (!slate) slate = m_pMicroCutSlateTable->WorkingMicroCutSlate();
     if (!slate) return nullptr;
     if (id != 0 && m_MicroCutSetMap.count(id)) return nullptr;
-    auto *set = new CMicroCutSet(name, slate, openProps);
-    m_MicroCutSetList.Add(set);
-    set->SetID(id != 0 ? id : GetUniqueMicroCutSetID());
-    // Sets made without an id are reached through their owners, not by id.
-    if (id != 0) m_MicroCutSetMap.emplace(id, set);
-    return set;
+    auto set = std::make_unique<CMicroCutSet>(name, slate, openProps);
+    m_MicroCutSetList.Add(set.get());
+    try {
+        set->SetID(id != 0 ? id : GetUniqueMicroCutSetID());
+        // Sets made without an id are reached through their owners, not by id.
+        if (id != 0) m_MicroCutSetMap.emplace(id, set.get());
+    } catch (...) {
+        m_MicroCutSetList.DropLast();
+        throw;
+    }
+    return set.release();
 }
 
 CMicroCutSet *CCrudeDistMdl::GetMicroCutSetByID(int id) {
@@ -103,33 +115,39 @@ int CCrudeDistMdl::GetUniqueMicroCutSetID() {
     return id;
 }
 
+// An allocation failure gives the code of a property that cannot be made (-3 by id, -2 by
+// name); the property set adds the property whole or not at all.
 int CCrudeDistMdl::AddCrudeAssayProperty(const char *crude, int propId, double *values) {
-    CCrudeType *ct = m_pCrudeTypeSet ? m_pCrudeTypeSet->GetCrudeTypeByName(crude) : nullptr;
-    CMicroCutSet *set = ct ? ct->MicroCutSet() : nullptr;
-    if (!set) return -1;
-    if (!m_pPropertyTable->PropFromCode(propId)) return -3;
-    CMicroCutPropertySet *props = set->MicroCutPropertySet();
-    if (props->GetMicroCutProperty(propId)) return -2;
-    if (!values) return -4;
-    CMicroCutProperty *p = props->AddMicroCutProperty(propId);
-    if (!p) return -3;
-    CopyAssayValues(p, values);
-    return 0;
+    return GuardBuild(-3, [&] {
+        CCrudeType *ct = m_pCrudeTypeSet ? m_pCrudeTypeSet->GetCrudeTypeByName(crude) : nullptr;
+        CMicroCutSet *set = ct ? ct->MicroCutSet() : nullptr;
+        if (!set) return -1;
+        if (!m_pPropertyTable->PropFromCode(propId)) return -3;
+        CMicroCutPropertySet *props = set->MicroCutPropertySet();
+        if (props->GetMicroCutProperty(propId)) return -2;
+        if (!values) return -4;
+        CMicroCutProperty *p = props->AddMicroCutProperty(propId);
+        if (!p) return -3;
+        CopyAssayValues(p, values);
+        return 0;
+    });
 }
 
 int CCrudeDistMdl::AddCrudeAssayProperty(const char *crude, const char *propName, double *values) {
-    CCrudeType *ct = m_pCrudeTypeSet ? m_pCrudeTypeSet->GetCrudeTypeByName(crude) : nullptr;
-    CMicroCutSet *set = ct ? ct->MicroCutSet() : nullptr;
-    if (!set) return -1;
-    CPropertyType *type = m_pPropertyTable->PropFromName(propName);
-    if (!type) return -2;
-    CMicroCutPropertySet *props = set->MicroCutPropertySet();
-    if (props->GetMicroCutProperty(type->IDCode())) return -1;
-    if (!values) return -3;
-    CMicroCutProperty *p = props->AddMicroCutProperty(type->IDCode());
-    if (!p) return -2;
-    CopyAssayValues(p, values);
-    return 0;
+    return GuardBuild(-2, [&] {
+        CCrudeType *ct = m_pCrudeTypeSet ? m_pCrudeTypeSet->GetCrudeTypeByName(crude) : nullptr;
+        CMicroCutSet *set = ct ? ct->MicroCutSet() : nullptr;
+        if (!set) return -1;
+        CPropertyType *type = m_pPropertyTable->PropFromName(propName);
+        if (!type) return -2;
+        CMicroCutPropertySet *props = set->MicroCutPropertySet();
+        if (props->GetMicroCutProperty(type->IDCode())) return -1;
+        if (!values) return -3;
+        CMicroCutProperty *p = props->AddMicroCutProperty(type->IDCode());
+        if (!p) return -2;
+        CopyAssayValues(p, values);
+        return 0;
+    });
 }
 
 void CCrudeDistMdl::FixMicroCutSetPropertyCurveVars(CMicroCutSet *set) {

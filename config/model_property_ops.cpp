@@ -1,5 +1,6 @@
 // Property-type definitions and the special property lookups of the model object.
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "config/crude_type.h"
@@ -33,90 +34,111 @@ void SetCrudeSetsOpenProperties(CCrudeTypeSet *crudes, short value) {
 CPropertyType *CCrudeDistMdl::CommonAddPropertyDefinition(const char *name, int blendRule,
                                                           bool canBeNegative) {
     if (!name || m_pPropertyTable->PropFromName(name)) return nullptr;
-    auto *t = new CPropertyType(name, m_pPropertyTable->GetUniquePropertyID());
+    auto t = std::make_unique<CPropertyType>(name, m_pPropertyTable->GetUniquePropertyID());
     t->SetBlendRule(blendRule);
     t->SetCanBeNegative(canBeNegative);
-    m_pPropertyTable->AddPropertyType(t);
-    return t;
+    m_pPropertyTable->AddPropertyType(t.get());
+    return t.release();
 }
 
+// Every definition below runs inside GuardBuild: an allocation failure gives -1 and, since
+// the table adds a type whole or not at all, leaves the table unchanged.
 int CCrudeDistMdl::AddPropertyTypeDefinition(const char *name, int blendRule, const char *indexName,
                                              bool canBeNegative) {
-    // The index property is looked up before anything is created.
-    CPropertyType *index = m_pPropertyTable->PropFromName(indexName);
-    if (!index) return -2;
-    CPropertyType *t = CommonAddPropertyDefinition(name, blendRule, canBeNegative);
-    if (!t) return -1;
-    t->SetIndexBlendRule(index->IDCode());
-    return 0;
+    return GuardBuild(-1, [&] {
+        // The index property is looked up before anything is created.
+        CPropertyType *index = m_pPropertyTable->PropFromName(indexName);
+        if (!index) return -2;
+        CPropertyType *t = CommonAddPropertyDefinition(name, blendRule, canBeNegative);
+        if (!t) return -1;
+        t->SetIndexBlendRule(index->IDCode());
+        return 0;
+    });
 }
 
 int CCrudeDistMdl::AddPropertyTypeDefinition(const char *name, int blendRule, int indexId,
                                              bool canBeNegative) {
-    CPropertyType *t = CommonAddPropertyDefinition(name, blendRule, canBeNegative);
-    if (!t) return -1;
-    t->SetIndexBlendRule(indexId);
-    return 0;
+    return GuardBuild(-1, [&] {
+        CPropertyType *t = CommonAddPropertyDefinition(name, blendRule, canBeNegative);
+        if (!t) return -1;
+        t->SetIndexBlendRule(indexId);
+        return 0;
+    });
 }
 
 int CCrudeDistMdl::AddPropertyTypeDefinition(const char *name, int blendRule, double minVal,
                                              double maxVal) {
-    CPropertyType *t = CommonAddPropertyDefinition(name, blendRule, false);
-    if (!t) return -1;
-    t->SetPropertyMinMax(minVal, maxVal);
-    return 0;
+    return GuardBuild(-1, [&] {
+        CPropertyType *t = CommonAddPropertyDefinition(name, blendRule, false);
+        if (!t) return -1;
+        t->SetPropertyMinMax(minVal, maxVal);
+        return 0;
+    });
 }
 
 int CCrudeDistMdl::AddPropertyTypeDefinition(const char *name, int blendRule, bool canBeNegative) {
-    return CommonAddPropertyDefinition(name, blendRule, canBeNegative) ? 0 : -1;
+    return GuardBuild(
+        -1, [&] { return CommonAddPropertyDefinition(name, blendRule, canBeNegative) ? 0 : -1; });
 }
 
 int CCrudeDistMdl::AddPropertyTypeDefinition(const char *name, int blendRule, double minVal,
                                              double maxVal, double scale) {
-    CPropertyType *t = CommonAddPropertyDefinition(name, blendRule, false);
-    if (!t) return -1;
-    t->SetPropertyMinMax(minVal, maxVal);
-    t->SetScaleVal(scale);
-    return 0;
+    return GuardBuild(-1, [&] {
+        CPropertyType *t = CommonAddPropertyDefinition(name, blendRule, false);
+        if (!t) return -1;
+        t->SetPropertyMinMax(minVal, maxVal);
+        t->SetScaleVal(scale);
+        return 0;
+    });
 }
 
 int CCrudeDistMdl::AddPropertyTypeDefinition(const char *name, int blendRule, bool canBeNegative,
                                              double scale) {
-    CPropertyType *t = CommonAddPropertyDefinition(name, blendRule, canBeNegative);
-    if (!t) return -1;
-    t->SetScaleVal(scale);
-    return 0;
+    return GuardBuild(-1, [&] {
+        CPropertyType *t = CommonAddPropertyDefinition(name, blendRule, canBeNegative);
+        if (!t) return -1;
+        t->SetScaleVal(scale);
+        return 0;
+    });
 }
 
 int CCrudeDistMdl::AddAnalysisTypeDefinition(const char *name, int blendRule, bool canBeNegative) {
-    CPropertyType *t = CommonAddPropertyDefinition(name, blendRule, canBeNegative);
-    if (!t) return -1;
-    t->SetAnaysisProp(true);
-    return 0;
+    return GuardBuild(-1, [&] {
+        CPropertyType *t = CommonAddPropertyDefinition(name, blendRule, canBeNegative);
+        if (!t) return -1;
+        t->SetAnaysisProp(true);
+        return 0;
+    });
 }
 
 int CCrudeDistMdl::AddAnalysisTypeDefinition(const char *name, int blendRule, double minVal,
                                              double maxVal) {
-    CPropertyType *t = CommonAddPropertyDefinition(name, blendRule, false);
-    if (!t) return -1;
-    t->SetAnaysisProp(true);
-    t->SetPropertyMinMax(minVal, maxVal);
-    return 0;
+    return GuardBuild(-1, [&] {
+        CPropertyType *t = CommonAddPropertyDefinition(name, blendRule, false);
+        if (!t) return -1;
+        t->SetAnaysisProp(true);
+        t->SetPropertyMinMax(minVal, maxVal);
+        return 0;
+    });
 }
 
 int CCrudeDistMdl::SetPropertyTypeBounds(const char *name, double minVal, double maxVal) {
-    CPropertyType *t = m_pPropertyTable->PropFromName(name);
-    if (!t) return -1;
-    t->SetPropertyMinMax(minVal, maxVal);
-    return 0;
+    return GuardBuild(-1, [&] {
+        CPropertyType *t = m_pPropertyTable->PropFromName(name);
+        if (!t) return -1;
+        t->SetPropertyMinMax(minVal, maxVal);
+        return 0;
+    });
 }
 
 int CCrudeDistMdl::OverridePropertyTypeBounds(const char *name, double minVal, double maxVal) {
-    CPropertyType *t = m_pPropertyTable->PropFromName(name);
-    if (!t) return -1;
-    t->SetPropertyMinMax(minVal, maxVal);
-    t->UpdateModelVarBounds();
-    return 0;
+    return GuardBuild(-1, [&] {
+        CPropertyType *t = m_pPropertyTable->PropFromName(name);
+        if (!t) return -1;
+        t->SetPropertyMinMax(minVal, maxVal);
+        t->UpdateModelVarBounds();
+        return 0;
+    });
 }
 
 int CCrudeDistMdl::SetOpenProperties() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -17,6 +18,11 @@ template <class T> class NameIndex {
         return it == m_map.end() ? nullptr : it->second;
     }
     bool Contains(const char *name) const { return Find(name) != nullptr; }
+    /// Removes every entry that holds item; allocates nothing, so it may undo an Insert.
+    void Remove(const T *item) noexcept {
+        for (auto it = m_map.begin(); it != m_map.end();)
+            it = it->second == item ? m_map.erase(it) : std::next(it);
+    }
     std::size_t Size() const { return m_map.size(); }
     const std::map<std::string, T *> &Map() const { return m_map; }
 
@@ -32,6 +38,11 @@ template <class T> class IdIndex {
         return it == m_map.end() ? nullptr : it->second;
     }
     bool Contains(int id) const { return m_map.count(id) != 0; }
+    /// Removes every entry that holds item; allocates nothing, so it may undo an Insert.
+    void Remove(const T *item) noexcept {
+        for (auto it = m_map.begin(); it != m_map.end();)
+            it = it->second == item ? m_map.erase(it) : std::next(it);
+    }
     /// The unique-id rule of every container: the first id, counting upwards from
     /// (count + 1), that the index does not hold.
     int NextUniqueId(int count) const {

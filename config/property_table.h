@@ -20,7 +20,8 @@ class SCD_EXPORT CPropertyTable {
     /// The type of that exact (case-sensitive) name, or null (also for a null name).
     virtual CPropertyType *PropFromName(const char *name);
     /// Appends t and indexes it; checks nothing (a repeated key keeps its first type). The
-    /// table takes ownership. A null t is ignored.
+    /// table takes ownership. A null t is ignored. If it throws, the table is unchanged and t
+    /// stays the caller's.
     virtual void AddPropertyType(CPropertyType *t);
     /// The first id, counting upwards from (count + 1), that no type has.
     virtual int GetUniquePropertyID();

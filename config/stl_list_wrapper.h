@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <iterator>
 #include <list>
 #include <type_traits>
 #include <utility>
@@ -36,8 +37,15 @@ template <class T> class STLListWrapper {
     }
     ~STLListWrapper() { Clear(); }
 
-    /// Appends an element.
+    /// Appends an element. If it throws, the list is unchanged.
     void Add(const T &item) { m_items.push_back(item); }
+    /// Removes the last element without deleting it: undoes an Add whose indexing failed.
+    void DropLast() {
+        if (m_items.empty()) return;
+        auto last = std::prev(m_items.end());
+        if (m_cur == last) m_cur = m_items.end();
+        m_items.pop_back();
+    }
     /// Removes every element (deleting them when the list owns them) and resets the cursor.
     void Clear() {
         if constexpr (std::is_pointer<T>::value) {

@@ -465,6 +465,8 @@ class SCD_EXPORT CCrudeDistMdl : public ITVRCustomBuilder, public ISCDControl {
     //   AddCrudeAssayProperty(crude, type name, values): -1 no crude type of that name; -2 no
     //     property type of that name; -1 the set already has the property; -3 values null.
     //   The assay values array must hold the slate's Count() doubles, in slate order.
+    //   No exception escapes: an allocation failure gives -1 (definitions, bounds, slate),
+    //   -2 (AddMicroCutDefToSlate), -3 / -2 (AddCrudeAssayProperty by id / by name).
     CPropertyTable *PropertyTable() { return m_pPropertyTable; }
     CMicroCutSlateTable *MicroCutSlateTable() { return m_pMicroCutSlateTable; }
     /// Every microcut set made by CreateMicroCutSet, in order of creation (owned).

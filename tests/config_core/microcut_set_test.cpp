@@ -185,6 +185,15 @@ TEST_F(MicroCutModel, MicroCutPropertyAndStreamDefaults) {
     EXPECT_TRUE(strm.StrmGenerated(false)); // false only reads
     strm.ResetStrmGen();
     EXPECT_FALSE(strm.StrmGenerated(false));
+
+    // Regression: a microcut added after the stream was made left the component array one
+    // short of the slate's Count(), by which generation indexes it.
+    FakeVariable v;
+    strm.TVRCompVarArray()[2] = &v;
+    slate->AddMicroCutDef("late", 600, kUnset, false);
+    ASSERT_EQ(strm.CompVarCount(), 4);
+    EXPECT_EQ(strm.TVRCompVarArray()[2], &v);
+    EXPECT_EQ(strm.TVRCompVarArray()[3], nullptr);
 }
 
 TEST_F(MicroCutModel, AssayValuesAreStoredInSlateOrderAndNeverReplaced) {

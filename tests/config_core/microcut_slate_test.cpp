@@ -83,7 +83,7 @@ TEST_F(ModelTest, SlateOperationsFailWithoutChangeWhenTheSlateIsMissing) {
     // No slate defined at all.
     EXPECT_EQ(build->AddMicroCutDefToSlate(0, "NBP100", 100, false), -1);
     EXPECT_EQ(build->AddMicroCutDefToSlate("Base", "NBP100", 100, kUnset, false), -1);
-    EXPECT_EQ(mdl->ApplyPureComponent("NBP100", true), -1);
+    EXPECT_EQ(build->SetPureComponent("NBP100", true), -1);
     EXPECT_EQ(build->AddMicroCutSlateDefinition(nullptr, 0), -1);
     EXPECT_EQ(mdl->MicroCutSlateTable()->MicroCutSlateCount(), 0);
 
@@ -96,29 +96,28 @@ TEST_F(ModelTest, SlateOperationsFailWithoutChangeWhenTheSlateIsMissing) {
               -1);
     EXPECT_EQ(build->AddMicroCutDefToSlate(0, nullptr, 100, false), -2);
     EXPECT_EQ(build->AddMicroCutDefToSlate("Base", nullptr, 100, kUnset, false), -2);
-    EXPECT_EQ(mdl->ApplyPureComponent("NBP100", true), -2);
-    EXPECT_EQ(mdl->ApplyPureComponent(nullptr, true), -2);
+    EXPECT_EQ(build->SetPureComponent("NBP100", true), -2);
+    EXPECT_EQ(build->SetPureComponent(nullptr, true), -2);
     EXPECT_EQ(base->Count(), 0);
 }
 
-// ApplyPureComponent is the behaviour behind the build operation SetPureComponent.
 TEST_F(ModelTest, SetPureComponentTakesTheFinalVolumeTemperatureOnlyWhenSet) {
     ASSERT_EQ(build->AddMicroCutSlateDefinition("Base", 0), 0);
     ASSERT_EQ(build->AddMicroCutDefToSlate("Base", "C3", 50, 60, false), 0);
     ASSERT_EQ(build->AddMicroCutDefToSlate(0, "C4", 70, false), 0);
     CMicroCutSlate *base = mdl->WorkingMicroCutSlate();
 
-    EXPECT_EQ(mdl->ApplyPureComponent("C3", true), 0);
+    EXPECT_EQ(build->SetPureComponent("C3", true), 0);
     EXPECT_EQ(base->MicroCutDefFromName("C3")->NormalBP(), 60);
     EXPECT_EQ(base->MicroCutDefFromName("C3")->FinalVolTemp(), 60);
     EXPECT_TRUE(base->MicroCutDefFromName("C3")->PureComponent());
 
     // Regression: an unset final volume temperature turned the boiling point into 1e30.
-    EXPECT_EQ(mdl->ApplyPureComponent("C4", true), 0);
+    EXPECT_EQ(build->SetPureComponent("C4", true), 0);
     EXPECT_EQ(base->MicroCutDefFromName("C4")->NormalBP(), 70);
     EXPECT_TRUE(base->MicroCutDefFromName("C4")->PureComponent());
 
-    EXPECT_EQ(mdl->ApplyPureComponent("C3", false), 0);
+    EXPECT_EQ(build->SetPureComponent("C3", false), 0);
     EXPECT_FALSE(base->MicroCutDefFromName("C3")->PureComponent());
 }
 
