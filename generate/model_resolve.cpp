@@ -299,6 +299,7 @@ void CCrudeDistMdl::ConstructColumns() {
             m_pColumnSet->AddCrudeColumn(new CCrudeColumn(current));
             current->SetOvhdProductCut(cut);
         }
+        if (!current) continue; // column index 0 before any column: no column to join
         current->TopDwnCutList()->Add(cut);
         previous = cut;
     }

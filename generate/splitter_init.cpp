@@ -36,16 +36,19 @@ void CCrudeFlowSplit::InitializeOutletStreams() {
     CMicroCutStream *feed = m_pFeedStream ? m_pFeedStream->MicroCutStream() : nullptr;
     if (!feed || !feed->FlowRateVar()) return;
     CMicroCutSlate *slate = feed->MicroCutSet() ? feed->MicroCutSet()->MicroCutSlate() : nullptr;
-    const int nmc = slate ? slate->Count() : 0;
+    // The slate may have grown since the streams were made: stay inside their arrays.
+    int nmc = slate ? slate->Count() : 0;
+    if (nmc > feed->CompVarCount()) nmc = feed->CompVarCount();
     ILPVariable **comps = feed->TVRCompVarArray();
     for (int k = 0; k < n; ++k) {
         CFeedStream *out = m_ProdStreams[k];
         if (!out) continue;
         const double f = m_DefltSpltFracs[k];
         out->SetInitFlowValue(feed->FlowRateVar()->GetValue() * f);
+        if (out->InitCompValueCount() < nmc) out->AllocateInitCompValArray();
         double *init = out->InitCompValueArr();
         if (!init || !comps) continue;
-        for (int i = 0; i < nmc; ++i)
+        for (int i = 0; i < nmc && i < out->InitCompValueCount(); ++i)
             if (comps[i]) init[i] = comps[i]->GetValue() * f;
     }
 }

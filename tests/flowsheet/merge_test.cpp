@@ -109,7 +109,12 @@ TEST_F(Merge, InitialValuesOnTheVolumeBasis) {
 }
 
 // Merges that cannot be completed fail resolution with a result, never a crash.
-enum class Unfinishable { NoSpecificVolume, MutualReciprocals, ReferenceNotMerged };
+enum class Unfinishable {
+    NoSpecificVolume,
+    NoConversionProperty,
+    MutualReciprocals,
+    ReferenceNotMerged
+};
 
 class MergeFailure : public Merge, public ::testing::WithParamInterface<Unfinishable> {};
 
@@ -119,6 +124,9 @@ TEST_P(MergeFailure, FailsResolution) {
     const Values one = {1, 1, 1, 1};
     switch (GetParam()) {
     case Unfinishable::NoSpecificVolume: // SPGR blends by volume and needs SPV
+        break;
+    case Unfinishable::NoConversionProperty: // nothing needs SPV, but the weight basis converts
+        a = b = {{"WTPCT", {25, 25, 25, 25}}, {"SUL", one}};
         break;
     case Unfinishable::MutualReciprocals:
         ASSERT_EQ(0, m.AddPropertyTypeDefinition("R1", 5, false));
@@ -142,6 +150,7 @@ TEST_P(MergeFailure, FailsResolution) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MergeFailure,
                          ::testing::Values(Unfinishable::NoSpecificVolume,
+                                           Unfinishable::NoConversionProperty,
                                            Unfinishable::MutualReciprocals,
                                            Unfinishable::ReferenceNotMerged));
 

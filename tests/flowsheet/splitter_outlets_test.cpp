@@ -1,4 +1,8 @@
 // Splitter outlets after resolution: the default fractions are normalised by InitializeModels.
+#include <string>
+
+#include "matrixlib/ilp_variable.h"
+#include "matrixlib/itvr_model_builder.h"
 #include "tests/flowsheet/unit_fixture.h"
 
 namespace {
@@ -55,6 +59,46 @@ TEST_F(SplitterOutlets, OutletsExistBeforeGenerationWithZeroInitialComposition) 
         ASSERT_NE(nullptr, out->InitCompValueArr());
         for (int i = 0; i < kMicroCuts; ++i)
             EXPECT_EQ(0.0, out->InitCompValueArr()[i]);
+    }
+}
+
+// Once the feed has generated variables each outlet takes its share of their values; after the
+// slate has grown, the outlets' arrays grow with it instead of being written past.
+TEST_F(SplitterOutlets, OutletsTakeTheirShareOfTheFeedsVariables) {
+    FractionsAfterInit({0.25, -1.0});
+    CMicroCutStream *feed = m.CrudeFeedSet()->GetCrudeFeedByName("Feed")->MicroCutStream();
+    ITVRModelBuilder *b = m.TVRBuilder();
+    ILPVariable *flow = nullptr;
+    b->MakeAddReturnVariableNew("Feed_FLOW", &flow);
+    flow->SetValue(80.0);
+    feed->SetFlowRateVar(flow);
+    const Values comps = {10, 20, 30, 20};
+    for (int i = 0; i < kMicroCuts; ++i) {
+        b->MakeAddReturnVariableNew(("Feed_COMP" + std::to_string(i)).c_str(),
+                                    &feed->TVRCompVarArray()[i]);
+        feed->TVRCompVarArray()[i]->SetValue(comps[i]);
+    }
+    CCrudeFlowSplit *s = m.CrudeFlowSplitSet()->GetCrudeFlowSplitByName("S1");
+    for (bool grown : {false, true}) {
+        SCOPED_TRACE(grown ? "grown slate" : "slate as built");
+        if (grown) {
+            ASSERT_EQ(0, m.AddMicroCutDefToSlate(0, "M500", 500.0, false));
+            ASSERT_EQ(kMicroCuts + 1, feed->CompVarCount());
+            b->MakeAddReturnVariableNew("Feed_COMP4", &feed->TVRCompVarArray()[kMicroCuts]);
+            feed->TVRCompVarArray()[kMicroCuts]->SetValue(8.0);
+        }
+        s->InitializeOutletStreams();
+        for (int k = 1; k <= 2; ++k) {
+            const double f = k == 1 ? 0.25 : 0.75;
+            CFeedStream *out = s->ProdStream(k);
+            EXPECT_DOUBLE_EQ(80.0 * f, out->InitFlowValue()) << k;
+            for (int i = 0; i < kMicroCuts; ++i)
+                EXPECT_DOUBLE_EQ(comps[i] * f, out->InitCompValueArr()[i]) << k << " " << i;
+            if (grown) {
+                ASSERT_EQ(kMicroCuts + 1, out->InitCompValueCount());
+                EXPECT_DOUBLE_EQ(8.0 * f, out->InitCompValueArr()[kMicroCuts]) << k;
+            }
+        }
     }
 }
 

@@ -239,6 +239,16 @@ TEST_F(Zones, BuiltInLayoutMakesTwoColumnsFromTheCuts) {
     CCrudeDistMdl empty;
     empty.ConstructColumns();
     EXPECT_EQ(0, empty.ColumnSet()->CrudeColList()->Count());
+
+    // A cut of column index 0 before any column belongs to none: it is passed over.
+    CCrudeDistMdl loose;
+    ASSERT_NE(nullptr, loose.MakeAddProductCut("Loose", 0));
+    ASSERT_NE(nullptr, loose.MakeAddProductCut("A1", 1));
+    loose.ConstructColumns();
+    ASSERT_EQ(1, loose.ColumnSet()->CrudeColList()->Count());
+    CColumnConfig *atm = loose.ColumnSet()->CrudeColList()->Front()->Config();
+    EXPECT_EQ(1, atm->TopDwnCutList()->Count());
+    EXPECT_EQ(loose.ProdCutSet()->GetCutByName("A1"), atm->GetBtmsProductCut());
 }
 
 // GenerateModel resolves and constructs; its second zone construction leaves the zones made
