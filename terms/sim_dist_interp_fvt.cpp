@@ -112,11 +112,11 @@ void NonLinearitySimDistInterpFVT::AnalyticalTermJacobian() {
         const double inv = 1.0 / delta;
         const double below = scale * (m_c2 - 1.0) * inv, above = scale * m_c2 * inv;
         const double own = clamped ? above : above - scale * u * inv * inv;
-        const std::size_t n = std::min(k, m_coef.size() - 1);
-        double *coef = m_coef.data() + 1;
+        // No variables at all: nothing to write (a NaN target can still give m > 0).
+        const std::size_t n = m_coef.empty() ? 0 : std::min(k, m_coef.size() - 1);
         for (std::size_t i = 0; i < n; ++i)
-            coef[i] = i + 2 <= m ? below : above;
-        if (m - 1 < n) coef[m - 1] = own;
+            m_coef[1 + i] = i + 2 <= m ? below : above;
+        if (m - 1 < n) m_coef[m] = own;
     }
     if (!m_coef.empty()) m_coef[0] = m_dy;
     WriteSlots();

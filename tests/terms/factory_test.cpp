@@ -58,8 +58,9 @@ TEST(NonLinearityFactoryExtended, RegistersThreeNamesAfterTheBaseNames) {
 TEST(NonLinearityFactoryExtended, OtherIdsGoToTheBaseUnchanged) {
     NonLinearityFactoryExtended factory;
     NonLinearityFactoryBase base;
+    INonLinearity *const untouched = reinterpret_cast<INonLinearity *>(&base);
     for (short id : {short(90), short(95), short(0), short(-91)}) {
-        INonLinearity *ours = nullptr, *theirs = nullptr;
+        INonLinearity *ours = untouched, *theirs = untouched; // the base clears an unknown id
         EXPECT_EQ(factory.Create(id, &ours), base.Create(id, &theirs)) << id;
         EXPECT_EQ(ours, theirs) << id;
     }

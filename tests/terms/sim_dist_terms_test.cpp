@@ -329,3 +329,23 @@ TEST(SimDistTerms, CopiesOwnTheirCachedCurve) {
     EXPECT_DOUBLE_EQ(interpCopy.EvaluateTerm(), v2);
     EXPECT_EQ(interpCopy.Boundary(3), 350.0);
 }
+
+// Regression: an FVT term without variables whose share is NaN found no bracket (m = k - 1)
+// and wrote its amount derivatives through a null pointer.
+TEST(SimDistTerms, TermWithoutVariablesAndNoBracketWritesNothing) {
+    NonLinearitySimDistInterpFVT fvt;
+    NonLinearitySimDistInterp interp;
+    for (double c : {1.0, std::nan(""), 300.0, 320.0, 340.0, 360.0}) {
+        fvt.AddNLConstantObject(c);
+        interp.AddNLConstantObject(c);
+    }
+    for (INonLinearity *t :
+         {static_cast<INonLinearity *>(&fvt), static_cast<INonLinearity *>(&interp)}) {
+        SCOPED_TRACE(t->GetNonLinearityID());
+        t->EvaluateTerm();
+        t->TermJacobian();
+        EXPECT_EQ(t->FrstNZ(), nullptr);
+    }
+    EXPECT_EQ(fvt.BracketIndex(), 2);
+    EXPECT_EQ(interp.BracketIndex(), 3);
+}
