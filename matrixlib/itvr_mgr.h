@@ -70,7 +70,7 @@ class TVR_EXPORT ITVRMgr {
     /// becomes its initial value. Returns the number of variables finalised.
     virtual int ProcessFullCollection() = 0;
     /// Writes the model as text (format in docs/MATRIX_MANAGER.md). Throws TVR_ExcpFileError
-    /// when the file cannot be written. Returns 0.
+    /// when the file cannot be written; no partial file is left on any exception. Returns 0.
     virtual int WriteModelFile(const char *path) = 0;
     /// Summary: counts of variables by state, rows by type, nonzeros, terms by kind, collections.
     virtual void WriteModelReport(std::ostream &os) = 0;

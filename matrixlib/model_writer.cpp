@@ -52,10 +52,12 @@ const char kHeader[] =
     "# MEMBER variable\n"
     "# END\n";
 
+// Buffers lines and writes them in large pieces. The caller flushes at the end: a destructor
+// that wrote could throw from a stream with exceptions enabled, or write half a model while an
+// exception unwinds.
 class Writer {
   public:
     explicit Writer(std::ostream &os) : m_os(os) {}
-    ~Writer() { Flush(); }
     std::string &Line() {
         if (m_buf.size() > (1u << 20)) Flush();
         return m_buf;
@@ -169,6 +171,7 @@ void WriteModelText(MatrixManager &mgr, std::ostream &os) {
         }
     }
     w.Line() += "END\n";
+    w.Flush();
 }
 
 void WriteModelTextFile(MatrixManager &mgr, const char *path) {
@@ -179,7 +182,14 @@ void WriteModelTextFile(MatrixManager &mgr, const char *path) {
     if (!os.is_open())
         TVR_THROW_AS(TVR_ExcpFileError, "Model File Error",
                      (std::string("Cannot open model file ") + path).c_str(), routine);
-    WriteModelText(mgr, os);
+    try {
+        WriteModelText(mgr, os);
+    } catch (...) {
+        // No partial file: whatever stopped the writing (a term, memory) reaches the caller.
+        os.close();
+        std::remove(path);
+        throw;
+    }
     os.close();
     if (os.fail()) {
         std::remove(path);

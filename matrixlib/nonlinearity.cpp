@@ -87,11 +87,15 @@ NonLinearity::~NonLinearity() { Release(); }
 
 void NonLinearity::Destroy() { delete this; }
 
+// A stored nonzero that is not one of this term's own slots (a row's linear entry, another
+// term's slot) is only referenced: its owner deletes it.
 void NonLinearity::Release() {
     for (INLConstant *c : m_consts)
         delete c;
-    for (ILPNonZero *nz : m_nzs)
-        delete nz;
+    for (ILPNonZero *nz : m_nzs) {
+        const auto *slot = dynamic_cast<const TermNonZero *>(nz);
+        if (slot && slot->Term() == this) delete nz;
+    }
     m_consts.clear();
     m_nzs.clear();
 }

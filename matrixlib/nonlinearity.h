@@ -64,8 +64,9 @@ class TVR_EXPORT INonLinearity {
     virtual int NumberOfVariableTerms() const = 0;          // 17
     virtual int NumberOfUniqueVariableEntries() const = 0;  // 18
     virtual int NumberOfNLConstants() const = 0;            // 19
-    /// Appends the nonzero of the next unique variable; the term takes ownership (null and
-    /// repeats are ignored).
+    /// Appends the nonzero of the next unique variable (null and repeats are ignored). The term
+    /// deletes the derivative slots that AddTermVariable made for it; any other nonzero (a row's
+    /// linear entry, another term's slot) stays its owner's.
     virtual void StoreNonZeroReference(ILPNonZero *nz) = 0; // 20
     virtual ILPNonZero *FrstNZ() = 0;                       // 21
     virtual ILPNonZero *NextNZ() = 0;                       // 22

@@ -16,6 +16,8 @@ class TermNonZero final : public ILPNonZero {
     }
     double GetCoef() const override { return m_coef; }
     void SetCoef(double c) override { m_coef = c; }
+    /// The term whose derivative slot this is (the term that deletes it).
+    const INonLinearity *Term() const { return m_term; }
 
   private:
     ILPVariable *m_var;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -270,6 +271,38 @@ TEST(ModelFile, UnwritablePathThrowsFileError) {
     if (std::ifstream("/dev/full").good()) {
         EXPECT_THROW(m.mgr->WriteModelFile("/dev/full"), TVR_ExcpFileError);
     }
+}
+
+/// A term whose identifier cannot be read: writing stops with its exception.
+struct ThrowingTerm : NonLinearity {
+    ThrowingTerm() : NonLinearity(60, "THROWS") {}
+    const char *GetNonLinearityID() const override { throw std::runtime_error("no identifier"); }
+};
+
+/// A stream buffer that refuses every byte.
+struct RefusingBuffer : std::streambuf {
+    int overflow(int) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char *, std::streamsize) override { return 0; }
+};
+
+// Regression: the writer flushed from its destructor, which left half a model in the file when
+// writing stopped, and called std::terminate when the host's stream threw.
+TEST(ModelFile, AWriteThatStopsLeavesNothingAndReachesTheCaller) {
+    Manager m;
+    m.Var("x");
+    auto *t = new ThrowingTerm();
+    t->SetEquationPtr(m.Row("r"));
+    m.builder->AddTermToModel(t);
+    const std::string path = TempPath("stopped");
+    EXPECT_THROW(m.mgr->WriteModelFile(path.c_str()), std::runtime_error);
+    EXPECT_FALSE(std::ifstream(path).good()) << "partial file left behind";
+
+    Manager plain;
+    plain.Var("x");
+    RefusingBuffer refusing;
+    std::ostream os(&refusing);
+    os.exceptions(std::ios::badbit);
+    EXPECT_THROW(plain.mgr->WriteModelDetailReport(os), std::ios_base::failure);
 }
 
 TEST(ModelFile, SummaryReportCountsByKind) {

@@ -94,6 +94,30 @@ TEST(NonLinearity, OwnsItsConstantsOnce) {
     EXPECT_EQ(deleted, 1);
 }
 
+// Regression: a term deleted every stored nonzero, so storing a row's linear entry or another
+// term's slot freed memory the manager or that term still owned.
+TEST(NonLinearity, DeletesOnlyItsOwnDerivativeSlots) {
+    Manager m;
+    ILPVariable *x = m.Var("x", 2.0), *y = m.Var("y", 3.0);
+    ILPEquation *r = m.Row("r");
+    ILPNonZero *linear = nullptr;
+    m.builder->AddCoefficient(r, x, 1.0, nullptr);
+    m.builder->AddCoefficient(r, y, 5.0, &linear); // not the first entry of its store
+    INonLinearity *owner = m.Product(r, 1.0, {x});
+    ILPNonZero *othersSlot = owner->FrstNZ();
+
+    auto *t = new NonLinearityProduct();
+    m.builder->AddTermVariable(t, y);
+    t->StoreNonZeroReference(linear);
+    t->StoreNonZeroReference(othersSlot);
+    EXPECT_EQ(Slots(*t), (std::vector<ILPNonZero *>{Slots(*t)[0], linear, othersSlot}));
+    t->Destroy();
+
+    EXPECT_EQ(linear->GetCoef(), 5.0);
+    EXPECT_EQ(othersSlot->GetNZVariable(), x);
+    EXPECT_DOUBLE_EQ(m.rows->GetResidual(0), 2.0 + 15.0 + 2.0);
+}
+
 TEST(NonLinearity, CopyHasOwnConstantsAndFreshSlotsOverTheSameVariables) {
     Manager m;
     ILPVariable *x = m.Var("x", 2.0), *y = m.Var("y", 3.0);
