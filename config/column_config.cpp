@@ -1,6 +1,7 @@
 // Column configurations.
 #include "config/column_config.h"
 
+// Complete types for the destructors of the cut and product lists.
 #include "config/column_prod_cut.h"
 #include "config/column_pure_comp_prod.h"
 #include "config/feed_source_entry.h"

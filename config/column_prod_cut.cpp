@@ -2,6 +2,7 @@
 #include "config/column_prod_cut.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "config/prod_cut_eval_property.h"
 #include "config/property_type.h"
@@ -67,11 +68,11 @@ STLListWrapper<CProdCutEvalProperty *> *CColumnProdCut::EvaluatePropertyList() {
 CProdCutEvalProperty *CColumnProdCut::AddEvaluateProperty(CPropertyType *type, const char *tag,
                                                           double lo, double hi) {
     std::string t = tag ? std::string(tag) : m_Name + (type ? type->GetName() : "");
-    CProdCutEvalProperty *e = new CProdCutEvalProperty(type, t.c_str());
+    auto e = std::make_unique<CProdCutEvalProperty>(type, t.c_str());
     if (lo != 1e30) e->SetPropLowerBound(lo);
     if (hi != 1e30) e->SetPropUpperBound(hi);
-    m_EvaluatePropertyList.Add(e);
-    return e;
+    m_EvaluatePropertyList.Add(e.get());
+    return e.release();
 }
 
 CProdCutEvalProperty *CColumnProdCut::FindEvaluateProperty(CPropertyType *type) {

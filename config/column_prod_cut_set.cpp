@@ -10,8 +10,16 @@ void CColumnProdCutSet::AddCut(CColumnProdCut *c) {
     if (!c) return;
     if (c->GetID() == 0) c->SetID(GetUniqueProdCutID());
     m_List.Add(c);
-    m_ByName.Insert(c->GetName(), c);
-    m_ById.Insert(c->GetID(), c);
+    try {
+        m_ByName.Insert(c->GetName(), c);
+        m_ById.Insert(c->GetID(), c);
+    } catch (...) {
+        // Undone whole: the set is unchanged and c stays the caller's.
+        m_ByName.Remove(c);
+        m_ById.Remove(c);
+        m_List.DropLast();
+        throw;
+    }
 }
 CColumnProdCut *CColumnProdCutSet::GetCutByName(const char *name) { return m_ByName.Find(name); }
 CColumnProdCut *CColumnProdCutSet::GetCutByID(int id) { return m_ById.Find(id); }

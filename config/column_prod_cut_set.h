@@ -5,7 +5,8 @@
 
 class CColumnProdCut;
 
-/// Product cuts (or internal cuts) in order of addition, indexed by name and id; owns them.
+/// Product cuts (or internal cuts) in order of addition, indexed by name and id; owns them. If
+/// AddCut throws, the set is unchanged and the cut stays the caller's.
 class SCD_EXPORT CColumnProdCutSet {
   public:
     CColumnProdCutSet();

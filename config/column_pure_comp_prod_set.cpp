@@ -9,8 +9,16 @@ CColumnPureCompProdSet::~CColumnPureCompProdSet() = default;
 void CColumnPureCompProdSet::AddPureCompProd(CColumnPureCompProd *p) {
     if (!p) return;
     m_List.Add(p);
-    m_ByName.Insert(p->GetName(), p);
-    m_ById.Insert(p->GetID(), p);
+    try {
+        m_ByName.Insert(p->GetName(), p);
+        m_ById.Insert(p->GetID(), p);
+    } catch (...) {
+        // Undone whole: the set is unchanged and p stays the caller's.
+        m_ByName.Remove(p);
+        m_ById.Remove(p);
+        m_List.DropLast();
+        throw;
+    }
 }
 CColumnPureCompProd *CColumnPureCompProdSet::GetPureCompProdByName(const char *name) {
     return m_ByName.Find(name);

@@ -5,7 +5,8 @@
 
 class CColumnPureCompProd;
 
-/// Pure-component products in order of addition, indexed by name and id; owns them.
+/// Pure-component products in order of addition, indexed by name and id; owns them. If adding
+/// throws, the set is unchanged and the element stays the caller's.
 class SCD_EXPORT CColumnPureCompProdSet {
   public:
     CColumnPureCompProdSet();

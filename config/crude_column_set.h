@@ -5,7 +5,8 @@
 
 class CCrudeColumn;
 
-/// The columns of a unit in order of addition, indexed by name and column index; owns them.
+/// The columns of a unit in order of addition, indexed by name and column index; owns them. If
+/// AddCrudeColumn throws, the set is unchanged and the column stays the caller's.
 class SCD_EXPORT CCrudeColumnSet {
   public:
     CCrudeColumnSet();

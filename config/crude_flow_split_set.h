@@ -7,7 +7,8 @@ class CCrudeFlowSplit;
 class CFeedStream;
 
 /// The flow splitters of a unit in order of addition, indexed by name, id and product stream
-/// name; owns the splitters.
+/// name; owns the splitters. If adding throws, the set is unchanged and the splitter stays the
+/// caller's.
 class SCD_EXPORT CCrudeFlowSplitSet {
   public:
     CCrudeFlowSplitSet();

@@ -1,6 +1,7 @@
 // Crude mixes: sources, flags and evaluated properties (blending lives with the flowsheet).
 #include "config/crude_mix.h"
 
+#include <memory>
 #include <string>
 
 #include "config/feed_source_entry.h"
@@ -27,10 +28,11 @@ void CCrudeMix::AddFeedSource(CFeedStream *stream) {
 }
 
 void CCrudeMix::AddFeedSource(short sourceType, const char *name, int id, bool resolved) {
-    CFeedSourceEntry *e =
-        id == 0 ? new CFeedSourceEntry(sourceType, name) : new CFeedSourceEntry(sourceType, id);
+    std::unique_ptr<CFeedSourceEntry> e(id == 0 ? new CFeedSourceEntry(sourceType, name)
+                                                : new CFeedSourceEntry(sourceType, id));
     if (resolved) e->Resolved(true);
-    m_FeedSourceList.Add(e);
+    m_FeedSourceList.Add(e.get());
+    e.release();
 }
 
 STLListWrapper<CFeedStream *> *CCrudeMix::FeedStreamList() { return &m_FeedStreamList; }
@@ -76,11 +78,11 @@ STLListWrapper<CProdCutEvalProperty *> *CCrudeMix::EvaluatePropertyList() {
 CProdCutEvalProperty *CCrudeMix::AddEvaluateProperty(CPropertyType *type, const char *tag,
                                                      double lo, double hi) {
     std::string t = tag ? std::string(tag) : m_Name + (type ? type->GetName() : "");
-    CProdCutEvalProperty *e = new CProdCutEvalProperty(type, t.c_str());
+    auto e = std::make_unique<CProdCutEvalProperty>(type, t.c_str());
     if (lo != 1e30) e->SetPropLowerBound(lo);
     if (hi != 1e30) e->SetPropUpperBound(hi);
-    m_EvaluatePropertyList.Add(e);
-    return e;
+    m_EvaluatePropertyList.Add(e.get());
+    return e.release();
 }
 
 CProdCutEvalProperty *CCrudeMix::FindEvaluateProperty(CPropertyType *type) {

@@ -12,8 +12,16 @@ void CCrudeMixSet::AddCrudeMix(CCrudeMix *m) {
     if (!m) return;
     if (m->GetID() == 0) m->SetID(GetUniqueCrudeMixID());
     m_List.Add(m);
-    m_ByName.Insert(m->GetName(), m);
-    m_ById.Insert(m->GetID(), m);
+    try {
+        m_ByName.Insert(m->GetName(), m);
+        m_ById.Insert(m->GetID(), m);
+    } catch (...) {
+        // Undone whole: the set is unchanged and m stays the caller's.
+        m_ByName.Remove(m);
+        m_ById.Remove(m);
+        m_List.DropLast();
+        throw;
+    }
 }
 STLListWrapper<CCrudeMix *> *CCrudeMixSet::CrudeMixList() { return &m_List; }
 CCrudeMix *CCrudeMixSet::GetCrudeMixByName(const char *name) { return m_ByName.Find(name); }

@@ -5,7 +5,8 @@
 
 class CCrudeMix;
 
-/// The crude mixes of a unit in order of addition, indexed by name and id; owns them.
+/// The crude mixes of a unit in order of addition, indexed by name and id; owns them. If adding
+/// throws, the set is unchanged and the element stays the caller's.
 class SCD_EXPORT CCrudeMixSet {
   public:
     CCrudeMixSet();

@@ -5,7 +5,8 @@
 
 class CCrudeType;
 
-/// The crude types of a unit in order of addition, indexed by id and name; owns them.
+/// The crude types of a unit in order of addition, indexed by id and name; owns them. If adding
+/// throws, the set is unchanged and the element stays the caller's.
 class SCD_EXPORT CCrudeTypeSet {
   public:
     CCrudeTypeSet();

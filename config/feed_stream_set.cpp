@@ -9,7 +9,14 @@ CFeedStreamSet::~CFeedStreamSet() = default;
 void CFeedStreamSet::AddFeedStream(CFeedStream *s) {
     if (!s) return;
     m_List.Add(s);
-    m_ByName.Insert(s->GetName(), s);
+    try {
+        m_ByName.Insert(s->GetName(), s);
+    } catch (...) {
+        // Undone whole: the set is unchanged and s stays the caller's.
+        m_ByName.Remove(s);
+        m_List.DropLast();
+        throw;
+    }
 }
 STLListWrapper<CFeedStream *> *CFeedStreamSet::FeedStreamList() { return &m_List; }
 CFeedStream *CFeedStreamSet::GetFeedStreamByName(const char *name) { return m_ByName.Find(name); }

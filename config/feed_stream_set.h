@@ -5,7 +5,8 @@
 
 class CFeedStream;
 
-/// Feed streams in order of addition, indexed by name; owns them.
+/// Feed streams in order of addition, indexed by name; owns them. If adding
+/// throws, the set is unchanged and the element stays the caller's.
 class SCD_EXPORT CFeedStreamSet {
   public:
     CFeedStreamSet();

@@ -2,16 +2,18 @@
 //
 // Result codes (0 success; an exception inside an operation gives the last code listed):
 //   AddColumnDefinition       -1 name exists, -2
-//   AddColumnBottomFeedSource -1 no column / no crude feed, -2 the feed already feeds a unit, -3
-//   AddColumnBottomFeedBounds -1 no column
+//   AddColumnBottomFeedSource -1 no column / no crude feed, -2 the feed already feeds another
+//                             unit, -3; a crude feed that the column had before is freed
+//   AddColumnBottomFeedBounds -1 no column, -2
 //   AddColumnProductCut(3)    -1 cut name exists, -2 no column, -3 cut not made
 //   AddColumnProductCut(7)    -1 the three-argument form failed, -2 values not set
-//   AddColumnTopProductCut    -1 no column, else the seven-argument form's result (-2)
+//   AddColumnTopProductCut    -1 no column, else the seven-argument form's result (-1, -2), -3
 //   AddColumnPureCompCut      -1 name exists, -2 no column, -3 no slate or no such microcut
 //   AddProductCutProperty     -1 no cut (or no SPVOL/SPGR property), -2 no property type,
 //                             -3 no index property, -4 no index evaluation or a loop of
 //                             implied properties, -5 not a stream property, -6
 //   SetPureComponent          -1 no working slate, -2 no such microcut
+#include <memory>
 #include <string>
 
 #include "config/column_config.h"
@@ -34,6 +36,9 @@
 #include "control/xcrudedist.h"
 
 namespace {
+// A null host name is the empty name, for lookups as for the names stored.
+const char *Str(const char *s) { return s ? s : ""; }
+
 bool OnPath(STLListWrapper<int> &path, int id) {
     for (int p : path)
         if (p == id) return true;
@@ -50,14 +55,16 @@ struct PathEntry {
 
 int CCrudeDistMdl::AddColumnDefinition(const char *name, const char *tag, int towerId) {
     return GuardBuild(-2, [&] {
-        if (m_pColumnSet->GetCrudeColByName(name)) return -1;
-        CColumnConfig *cfg = new CColumnConfig();
+        if (m_pColumnSet->GetCrudeColByName(Str(name))) return -1;
+        auto cfg = std::make_unique<CColumnConfig>();
         cfg->SetIndex(static_cast<short>(m_pColumnSet->GetUniqueColumnID()));
         cfg->SetPhysicalTowerID(towerId);
         cfg->SetColumnName(name);
         cfg->SetColumnTAG(tag);
-        CCrudeColumn *col = new CCrudeColumn(cfg);
-        m_pColumnSet->AddCrudeColumn(col);
+        auto col = std::make_unique<CCrudeColumn>(cfg.get());
+        cfg.release();
+        m_pColumnSet->AddCrudeColumn(col.get());
+        col.release();
         return 0;
     });
 }
@@ -67,34 +74,44 @@ int CCrudeDistMdl::AddColumnBottomFeedSource(const char *colName, const char *so
         CCrudeColumn *col = m_pColumnSet->GetCrudeColByName(colName);
         if (!col) return -1;
         CColumnConfig *cfg = col->Config();
+        CFeedStream *old = cfg->GetFeedStream();
+        CCrudeDistFeed *f = nullptr;
         if (type == SCD_STREAM_CRUDEFEED) {
-            CCrudeDistFeed *f = m_pCrudeFeedSet->GetCrudeFeedByName(source);
+            f = m_pCrudeFeedSet->GetCrudeFeedByName(source);
             if (!f) return -1;
+            if (f == old) return 0; // already this column's charge
             if (f->ConnectedAsSource() > 0) return -2;
             cfg->SetFeedSource(f);
             f->SetConnectionAsSource(cfg->GetIndex());
-            return 0;
+        } else {
+            cfg->SetFeedSource(static_cast<short>(type), source, 0);
+            cfg->SetFeedStream(nullptr); // the new charge is resolved later
         }
-        cfg->SetFeedSource(static_cast<short>(type), source, 0);
+        // A crude feed that this column no longer takes is free for another unit.
+        if (old && old->GetType() == SCD_STREAM_CRUDEFEED &&
+            old->ConnectedAsSource() == cfg->GetIndex())
+            old->SetConnectionAsSource(-1);
         return 0;
     });
 }
 
 int CCrudeDistMdl::AddColumnBottomFeedBounds(const char *colName, double lo, double hi) {
-    CCrudeColumn *col = m_pColumnSet->GetCrudeColByName(colName);
-    if (!col) return -1;
-    col->Config()->SetFeedBounds(lo, hi);
-    return 0;
+    return GuardBuild(-2, [&] {
+        CCrudeColumn *col = m_pColumnSet->GetCrudeColByName(colName);
+        if (!col) return -1;
+        col->Config()->SetFeedBounds(lo, hi);
+        return 0;
+    });
 }
 
 int CCrudeDistMdl::AddColumnProductCut(const char *colName, const char *cutName, const char *tag) {
     return GuardBuild(-3, [&] {
-        if (m_pProdCutSet->GetCutByName(cutName)) return -1;
+        if (m_pProdCutSet->GetCutByName(Str(cutName))) return -1;
         CCrudeColumn *col = m_pColumnSet->GetCrudeColByName(colName);
         if (!col) return -2;
         CColumnConfig *cfg = col->Config();
-        CColumnProdCut *cut = MakeAddProductCut(
-            cutName ? cutName : "", m_pProdCutSet->GetUniqueProdCutID(), cfg->GetIndex());
+        CColumnProdCut *cut =
+            MakeAddProductCut(Str(cutName), m_pProdCutSet->GetUniqueProdCutID(), cfg->GetIndex());
         if (!cut) return -3;
         if (tag) cut->SetECPTagName(tag);
         if (!cfg->GetOvhdProductCut()) cfg->SetOvhdProductCut(cut);
@@ -107,27 +124,29 @@ int CCrudeDistMdl::AddColumnProductCut(const char *colName, const char *cutName,
 int CCrudeDistMdl::AddColumnProductCut(const char *colName, const char *cutName, const char *tag,
                                        double ecp, double ecpOffset, double siTop, double siBot) {
     if (AddColumnProductCut(colName, cutName, tag) != 0) return -1;
-    if (SetPropertyCutSeparationFactors(cutName, ecp, ecpOffset, siTop, siBot) != 0) return -2;
+    if (SetPropertyCutSeparationFactors(Str(cutName), ecp, ecpOffset, siTop, siBot) != 0) return -2;
     return 0;
 }
 
 int CCrudeDistMdl::AddColumnTopProductCut(const char *colName, const char *cutName) {
-    CCrudeColumn *col = m_pColumnSet->GetCrudeColByName(colName);
-    if (!col) return -1;
-    // Checked here so that a refused cut does not mark the column.
-    if (m_pProdCutSet->GetCutByName(cutName)) return -1;
-    col->Config()->SetHasPureCompOvhdRemainderStrm(true);
-    return AddColumnProductCut(colName, cutName, nullptr, 1e30, 1e30, 1e30, 1e30);
+    return GuardBuild(-3, [&] {
+        CCrudeColumn *col = m_pColumnSet->GetCrudeColByName(colName);
+        if (!col) return -1;
+        // Checked here so that a refused cut does not mark the column.
+        if (m_pProdCutSet->GetCutByName(Str(cutName))) return -1;
+        col->Config()->SetHasPureCompOvhdRemainderStrm(true);
+        return AddColumnProductCut(colName, cutName, nullptr, 1e30, 1e30, 1e30, 1e30);
+    });
 }
 
 int CCrudeDistMdl::AddColumnPureCompCut(const char *colName, const char *pureComp,
                                         const char *prodName) {
     return GuardBuild(-3, [&] {
-        if (m_pPureCompProdSet->GetPureCompProdByName(prodName)) return -1;
+        if (m_pPureCompProdSet->GetPureCompProdByName(Str(prodName))) return -1;
         CCrudeColumn *col = m_pColumnSet->GetCrudeColByName(colName);
         if (!col) return -2;
-        CColumnPureCompProd *p = MakeAddPureCompProd(prodName ? prodName : "", 0, pureComp,
-                                                     col->Config()->GetIndex(), 0);
+        CColumnPureCompProd *p =
+            MakeAddPureCompProd(Str(prodName), 0, pureComp, col->Config()->GetIndex(), 0);
         if (!p) return -3;
         col->Config()->TopDwnPureCompList()->Add(p);
         return 0;
@@ -146,9 +165,9 @@ CColumnProdCut *CCrudeDistMdl::MakeAddProductCut(const char *name, short colIdx)
 }
 
 CColumnProdCut *CCrudeDistMdl::MakeAddProductCut(const char *name, int id, short colIdx) {
-    CColumnProdCut *cut = new CColumnProdCut(name, colIdx, id);
-    m_pProdCutSet->AddCut(cut);
-    return cut;
+    auto cut = std::make_unique<CColumnProdCut>(name, colIdx, id);
+    m_pProdCutSet->AddCut(cut.get());
+    return cut.release();
 }
 
 CColumnPureCompProd *CCrudeDistMdl::MakeAddPureCompProd(const char *name, int id,
@@ -168,10 +187,10 @@ CColumnPureCompProd *CCrudeDistMdl::MakeAddPureCompProd(const char *name, int id
         ++idx;
     }
     if (found < 0) return nullptr;
-    CColumnPureCompProd *p = new CColumnPureCompProd(colIdx, id, name, pureComp);
+    auto p = std::make_unique<CColumnPureCompProd>(colIdx, id, name, pureComp);
     p->SetMicroCutDefIdx(found);
-    m_pPureCompProdSet->AddPureCompProd(p);
-    return p;
+    m_pPureCompProdSet->AddPureCompProd(p.get());
+    return p.release();
 }
 
 int CCrudeDistMdl::AddProductCutProperty(const char *cut, const char *prop, const char *tag,

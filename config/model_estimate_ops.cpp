@@ -1,9 +1,9 @@
 // Estimates and bounds of splitters and product cuts (configuration data only).
 //
-// Result codes (0 success):
-//   SetPropertyCutECPBounds, SetPropertyCutSeparationFactors   -1 no cut of that name
-//   SetStreamSplitFractionEstimates(k)      -1 no splitter, -2 k outside 1..N
-//   SetStreamSplitFractionEstimates(arrays) -1 no splitter, -2 an array is null
+// Result codes (0 success; an exception inside an operation gives the last code listed):
+//   SetPropertyCutECPBounds, SetPropertyCutSeparationFactors   -1 no cut of that name, -2
+//   SetStreamSplitFractionEstimates(k)      -1 no splitter, -2 k outside 1..N, -3
+//   SetStreamSplitFractionEstimates(arrays) -1 no splitter, -2 an array is null, -3
 //   SetStreamSplitProdName                  -1 no splitter, -2 k outside 1..N, -3 null name, -4
 #include "config/column_prod_cut.h"
 #include "config/column_prod_cut_set.h"
@@ -12,46 +12,54 @@
 #include "control/xcrudedist.h"
 
 int CCrudeDistMdl::SetPropertyCutECPBounds(const char *cutName, double lo, double hi, double step) {
-    CColumnProdCut *cut = m_pProdCutSet->GetCutByName(cutName);
-    if (!cut) return -1;
-    if (lo != 1e30) cut->SetECPLoBnd(lo);
-    if (hi != 1e30) cut->SetECPUpBnd(hi);
-    cut->SetECPStepBnd(step == 1e30 ? 200.0 : step);
-    return 0;
+    return GuardBuild(-2, [&] {
+        CColumnProdCut *cut = m_pProdCutSet->GetCutByName(cutName);
+        if (!cut) return -1;
+        if (lo != 1e30) cut->SetECPLoBnd(lo);
+        if (hi != 1e30) cut->SetECPUpBnd(hi);
+        cut->SetECPStepBnd(step == 1e30 ? 200.0 : step);
+        return 0;
+    });
 }
 
 int CCrudeDistMdl::SetPropertyCutSeparationFactors(const char *cutName, double ecp,
                                                    double ecpOffset, double siTop, double siBot) {
-    CColumnProdCut *cut = m_pProdCutSet->GetCutByName(cutName);
-    if (!cut) return -1;
-    cut->SetSeparationParameterValues(ecp, ecpOffset, siTop, siBot);
-    return 0;
+    return GuardBuild(-2, [&] {
+        CColumnProdCut *cut = m_pProdCutSet->GetCutByName(cutName);
+        if (!cut) return -1;
+        cut->SetSeparationParameterValues(ecp, ecpOffset, siTop, siBot);
+        return 0;
+    });
 }
 
 int CCrudeDistMdl::SetStreamSplitFractionEstimates(const char *name, int k, double estimate,
                                                    double lo, double hi, bool vary) {
-    CCrudeFlowSplit *s = m_pCrudeFlowSplitSet->GetCrudeFlowSplitByName(name);
-    if (!s) return -1;
-    if (k < 1 || k > s->NumProdStreams()) return -2;
-    if (k == 1) s->SetVaryScalarFraction(vary);
-    s->DefltSpltFracArray()[k - 1] = estimate;
-    s->DefltSpltFracLoBndArray()[k - 1] = lo;
-    s->DefltSpltFracUpBndArray()[k - 1] = hi;
-    return 0;
+    return GuardBuild(-3, [&] {
+        CCrudeFlowSplit *s = m_pCrudeFlowSplitSet->GetCrudeFlowSplitByName(name);
+        if (!s) return -1;
+        if (k < 1 || k > s->NumProdStreams()) return -2;
+        if (k == 1) s->SetVaryScalarFraction(vary);
+        s->DefltSpltFracArray()[k - 1] = estimate;
+        s->DefltSpltFracLoBndArray()[k - 1] = lo;
+        s->DefltSpltFracUpBndArray()[k - 1] = hi;
+        return 0;
+    });
 }
 
 int CCrudeDistMdl::SetStreamSplitFractionEstimates(const char *name, const double *estimates,
                                                    const double *lo, const double *hi) {
-    CCrudeFlowSplit *s = m_pCrudeFlowSplitSet->GetCrudeFlowSplitByName(name);
-    if (!s) return -1;
-    if (!estimates || !lo || !hi) return -2;
-    // Exactly one value per product is read from each host array.
-    for (int i = 0; i < s->NumProdStreams(); ++i) {
-        s->DefltSpltFracArray()[i] = estimates[i];
-        s->DefltSpltFracLoBndArray()[i] = lo[i];
-        s->DefltSpltFracUpBndArray()[i] = hi[i];
-    }
-    return 0;
+    return GuardBuild(-3, [&] {
+        CCrudeFlowSplit *s = m_pCrudeFlowSplitSet->GetCrudeFlowSplitByName(name);
+        if (!s) return -1;
+        if (!estimates || !lo || !hi) return -2;
+        // Exactly one value per product is read from each host array.
+        for (int i = 0; i < s->NumProdStreams(); ++i) {
+            s->DefltSpltFracArray()[i] = estimates[i];
+            s->DefltSpltFracLoBndArray()[i] = lo[i];
+            s->DefltSpltFracUpBndArray()[i] = hi[i];
+        }
+        return 0;
+    });
 }
 
 int CCrudeDistMdl::SetStreamSplitProdName(const char *name, int k, const char *prodName,

@@ -7,12 +7,13 @@
 //   SetCrudeFeedRateEstimate -1 no feed, or no composition property (rate and bounds stay set)
 //   AddCrudeMixDefinition    -1 no working slate, or the mix not made
 //   AddCrudeMixSource        -1 no mix / no crude feed, -2 the feed already feeds a unit, -3
-//   AddCrudeMixProductBounds -1 no mix
+//   AddCrudeMixProductBounds -1 no mix, -2
 //   AddCrudeMixProductProperty -1 no mix (or no SPVOL/SPGR property), -2 no property type,
 //                            -3 no index property, -4 no index evaluation or a loop of
 //                            implied properties, -5 not a stream property, -6
 //   AddStreamSplit           -1 name exists, -2 not made (also for a count below 1),
 //                            -3 no crude feed, -4 the feed already feeds a unit
+#include <memory>
 #include <string>
 
 #include "config/crude_dist_feed.h"
@@ -69,9 +70,9 @@ int CCrudeDistMdl::AddCrudeDefinition2(const char *name, bool openProps, int sla
 CCrudeType *CCrudeDistMdl::MakeAddCrudeType(const char *name, int id, CMicroCutSet *set) {
     if (id != 0 && m_pCrudeTypeSet->GetCrudeTypeByID(id)) return nullptr;
     if (id == 0) id = m_pCrudeTypeSet->GetUniqueCrudeTypeID();
-    CCrudeType *t = new CCrudeType(name, id, set);
-    m_pCrudeTypeSet->AddCrudeType(t);
-    return t;
+    auto t = std::make_unique<CCrudeType>(name, id, set);
+    m_pCrudeTypeSet->AddCrudeType(t.get());
+    return t.release();
 }
 
 int CCrudeDistMdl::AddCrudeFeedDefinition(const char *feed, const char *crude) {
@@ -86,16 +87,16 @@ CCrudeDistFeed *CCrudeDistMdl::MakeAddCrudeFeed(const char *name, int id, CCrude
     if (!crude) return nullptr;
     if (id != 0 && m_pCrudeFeedSet->GetCrudeFeedByID(id)) return nullptr;
     if (id == 0) id = m_pCrudeFeedSet->GetUniqueCrudeFeedID();
-    CCrudeDistFeed *f = new CCrudeDistFeed(name, id, crude);
-    m_pCrudeFeedSet->AddCrude(f);
+    auto f = std::make_unique<CCrudeDistFeed>(name, id, crude);
+    m_pCrudeFeedSet->AddCrude(f.get());
     crude->IncrFeedCount();
-    return f;
+    return f.release();
 }
 
 CCrudeDistFeed *CCrudeDistMdl::MakeAddCrudeFeed(const char *name, CMicroCutSet *set) {
-    CCrudeDistFeed *f = new CCrudeDistFeed(name, 0, set);
-    m_pCrudeFeedSet->AddCrude(f);
-    return f;
+    auto f = std::make_unique<CCrudeDistFeed>(name, 0, set);
+    m_pCrudeFeedSet->AddCrude(f.get());
+    return f.release();
 }
 
 int CCrudeDistMdl::SetCrudeFeedRateEstimate(const char *feed, double rate) {
@@ -148,9 +149,9 @@ int CCrudeDistMdl::AddCrudeMixDefinition(const char *name, const char *publicNam
 CCrudeMix *CCrudeDistMdl::MakeAddCrudeMix(const char *name, int id, CMicroCutSet *set) {
     if (id != 0 && m_pCrudeMixSet->GetCrudeMixByID(id)) return nullptr;
     if (id == 0) id = m_pCrudeMixSet->GetUniqueCrudeMixID();
-    CCrudeMix *m = new CCrudeMix(name, set, id);
-    m_pCrudeMixSet->AddCrudeMix(m);
-    return m;
+    auto m = std::make_unique<CCrudeMix>(name, set, id);
+    m_pCrudeMixSet->AddCrudeMix(m.get());
+    return m.release();
 }
 
 int CCrudeDistMdl::AddCrudeMixSource(const char *mixName, const char *source, int type) {
@@ -172,11 +173,13 @@ int CCrudeDistMdl::AddCrudeMixSource(const char *mixName, const char *source, in
 }
 
 int CCrudeDistMdl::AddCrudeMixProductBounds(const char *mixName, double lo, double hi) {
-    CCrudeMix *mix = m_pCrudeMixSet->GetCrudeMixByName(mixName);
-    if (!mix) return -1;
-    mix->SetInitFlowLowerBnd(lo);
-    mix->SetInitFlowUpperBnd(hi);
-    return 0;
+    return GuardBuild(-2, [&] {
+        CCrudeMix *mix = m_pCrudeMixSet->GetCrudeMixByName(mixName);
+        if (!mix) return -1;
+        mix->SetInitFlowLowerBnd(lo);
+        mix->SetInitFlowUpperBnd(hi);
+        return 0;
+    });
 }
 
 int CCrudeDistMdl::AddCrudeMixProductProperty(const char *mix, const char *prop, const char *tag,
@@ -197,7 +200,7 @@ int CCrudeDistMdl::AddCrudeMixProductProperty(const char *mixName, const char *p
 
 int CCrudeDistMdl::AddStreamSplit(const char *name, int numProducts, const char *feed, int type) {
     return GuardBuild(-2, [&] {
-        if (m_pCrudeFlowSplitSet->GetCrudeFlowSplitByName(name)) return -1;
+        if (m_pCrudeFlowSplitSet->GetCrudeFlowSplitByName(Str(name))) return -1;
         if (numProducts < 1) return -2;
         // The crude feed is checked before anything is made, so a refusal leaves nothing.
         CCrudeDistFeed *f = nullptr;
@@ -222,13 +225,13 @@ int CCrudeDistMdl::AddStreamSplit(const char *name, int numProducts, const char 
 CCrudeFlowSplit *CCrudeDistMdl::MakeAddCrudeFlowSplit(const char *name, int id, int numProducts) {
     if (id != 0 && m_pCrudeFlowSplitSet->GetCrudeFlowSplitByID(id)) return nullptr;
     if (id == 0) id = m_pCrudeFlowSplitSet->GetUniqueCrudeFlowSplitID();
-    CCrudeFlowSplit *s = new CCrudeFlowSplit(name, id, numProducts, 0.5);
-    m_pCrudeFlowSplitSet->AddCrudeFlowSplit(s);
-    return s;
+    auto s = std::make_unique<CCrudeFlowSplit>(name, id, numProducts, 0.5);
+    m_pCrudeFlowSplitSet->AddCrudeFlowSplit(s.get());
+    return s.release();
 }
 
 CCrudeFlowSplit *CCrudeDistMdl::MakeAddCrudeFlowSplit(const char *name, double defaultFraction) {
-    CCrudeFlowSplit *s = new CCrudeFlowSplit(name, 0, 2, defaultFraction);
-    m_pCrudeFlowSplitSet->AddCrudeFlowSplit(s);
-    return s;
+    auto s = std::make_unique<CCrudeFlowSplit>(name, 0, 2, defaultFraction);
+    m_pCrudeFlowSplitSet->AddCrudeFlowSplit(s.get());
+    return s.release();
 }

@@ -1,4 +1,6 @@
 // Tuning data points of the model object.
+#include <memory>
+
 #include "config/recon_data_point.h"
 #include "config/recon_data_point_set.h"
 #include "config/recon_data_set_collection.h"
@@ -9,18 +11,15 @@ int CCrudeDistMdl::AddTuningDataPoint(const char *setName, const char *varName, 
                                       double weight, bool relative) {
     return GuardBuild(-1, [&] {
         const char *key = setName ? setName : "";
-        CReconDataPoint *p = new CReconDataPoint(varName, value, weight, relative);
         CReconDataPointSet *set = m_pReconDataSets->GetSetByName(key);
         if (!set) {
-            try {
-                set = new CReconDataPointSet(key);
-            } catch (...) {
-                delete p;
-                throw;
-            }
-            m_pReconDataSets->AddReconDataSet(set);
+            auto fresh = std::make_unique<CReconDataPointSet>(key);
+            m_pReconDataSets->AddReconDataSet(fresh.get());
+            set = fresh.release();
         }
-        set->AddReconDataPoint(p);
+        auto p = std::make_unique<CReconDataPoint>(varName, value, weight, relative);
+        set->AddReconDataPoint(p.get());
+        p.release();
         return 0;
     });
 }

@@ -16,7 +16,7 @@ class SCD_EXPORT CReconDataPointSet {
     CReconDataPointSet(const CReconDataPointSet &) = delete;
     CReconDataPointSet &operator=(const CReconDataPointSet &) = delete;
 
-    /// Appends (takes ownership).
+    /// Appends (takes ownership). If it throws, the set is unchanged and p stays the caller's.
     virtual void AddReconDataPoint(CReconDataPoint *p);
     virtual STLListWrapper<CReconDataPoint *> *ReconDataPointList();
     virtual int StreamWrite(CSCDSerializeCtrl *ctrl);

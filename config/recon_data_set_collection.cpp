@@ -9,7 +9,14 @@ CReconDataSetCollection::~CReconDataSetCollection() = default;
 void CReconDataSetCollection::AddReconDataSet(CReconDataPointSet *s) {
     if (!s) return;
     m_Sets.Add(s);
-    m_ByName.Insert(s->GetName(), s);
+    try {
+        m_ByName.Insert(s->GetName(), s);
+    } catch (...) {
+        // Undone whole: the set is unchanged and s stays the caller's.
+        m_ByName.Remove(s);
+        m_Sets.DropLast();
+        throw;
+    }
 }
 STLListWrapper<CReconDataPointSet *> *CReconDataSetCollection::ReconDataPointSetList() {
     return &m_Sets;

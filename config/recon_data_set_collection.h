@@ -5,7 +5,8 @@
 
 class CReconDataPointSet;
 
-/// The tuning data sets of a unit in order of addition, indexed by name; owns them.
+/// The tuning data sets of a unit in order of addition, indexed by name; owns them. If adding
+/// throws, the set is unchanged and the element stays the caller's.
 class SCD_EXPORT CReconDataSetCollection {
   public:
     CReconDataSetCollection();

@@ -16,7 +16,7 @@ class SCD_EXPORT CTowerParamSet {
     CTowerParamSet(const CTowerParamSet &) = delete;
     CTowerParamSet &operator=(const CTowerParamSet &) = delete;
 
-    /// Appends (takes ownership).
+    /// Appends (takes ownership). If it throws, the set is unchanged and p stays the caller's.
     virtual void AddProdParamSet(CTowerProdParams *p);
     virtual STLListWrapper<CTowerProdParams *> *TowerProdParamsList();
     virtual int StreamWrite(CSCDSerializeCtrl *ctrl);

@@ -9,7 +9,14 @@ CTowerParamSetCollection::~CTowerParamSetCollection() = default;
 void CTowerParamSetCollection::AddTowerParamSet(CTowerParamSet *s) {
     if (!s) return;
     m_Sets.Add(s);
-    m_ByName.Insert(s->GetName(), s);
+    try {
+        m_ByName.Insert(s->GetName(), s);
+    } catch (...) {
+        // Undone whole: the set is unchanged and s stays the caller's.
+        m_ByName.Remove(s);
+        m_Sets.DropLast();
+        throw;
+    }
 }
 STLListWrapper<CTowerParamSet *> *CTowerParamSetCollection::TowerParamSetList() { return &m_Sets; }
 CTowerParamSet *CTowerParamSetCollection::GetSetByName(const char *name) {

@@ -5,7 +5,8 @@
 
 class CTowerParamSet;
 
-/// The tower parameter sets of a unit in order of addition, indexed by name; owns them.
+/// The tower parameter sets of a unit in order of addition, indexed by name; owns them. If adding
+/// throws, the set is unchanged and the element stays the caller's.
 class SCD_EXPORT CTowerParamSetCollection {
   public:
     CTowerParamSetCollection();

@@ -239,6 +239,30 @@ TEST(BuildCodes, EachRefusalHasItsCodeAndChangesNothing) {
     }
 }
 
+// A null name is the empty name: a second object of that name is refused like any duplicate,
+// and the seven-argument cut form leaves no half-made cut behind.
+TEST(BuildCodes, NullNamesAreRefusedAsDuplicatesOfTheEmptyName) {
+    const std::vector<Case> cases = {
+        {"column", [](ISCDControl *h) { return AddColumnDefinition(h, nullptr, nullptr, 3); }, -1},
+        {"cut", [](ISCDControl *h) { return AddColumnProductCut(h, "C", nullptr, nullptr); }, -1},
+        {"cut (7)",
+         [](ISCDControl *h) { return AddColumnProductCut2(h, "C", nullptr, nullptr, 1, 2, 3, 4); },
+         -1},
+        {"top cut", [](ISCDControl *h) { return AddColumnTopProductCut(h, "C", nullptr); }, -1},
+        {"pure component",
+         [](ISCDControl *h) { return AddColumnPureCompCut(h, "C", "C3", nullptr); }, -1},
+        {"splitter", [](ISCDControl *h) { return AddStreamSplit(h, nullptr, 2, "M", 0); }, -1},
+    };
+    for (const Case &c : cases) {
+        ISCDControl *h = MakeFixture();
+        EXPECT_EQ(c.call(h), 0) << c.what;
+        std::vector<int> before = Snapshot(h);
+        EXPECT_EQ(c.call(h), c.expected) << c.what;
+        EXPECT_EQ(Snapshot(h), before) << c.what;
+        XSCDdestroy(h);
+    }
+}
+
 TEST(BuildCodes, OperationsThatNeedASlateFailWithoutOne) {
     ISCDControl *h = nullptr;
     XSCDcreate(&h);

@@ -107,6 +107,28 @@ TEST_F(Unit, ColumnOnCrudeFeedRecordsItsIndexAndAResolvedEntry) {
     EXPECT_EQ(cfg->GetMicroCutSet(), Feed("F2")->MicroCutSet());
 }
 
+// Giving a column its own charge again is no second consumer; giving it another charge frees
+// the crude feed it had, which another unit may then take.
+TEST_F(Unit, ColumnChargedAgainKeepsOrFreesItsCrudeFeed) {
+    Make();
+    ASSERT_EQ(AddColumnBottomFeedSource(h, "C", "F1", 2), 0);
+    EXPECT_EQ(AddColumnBottomFeedSource(h, "C", "F1", 2), 0);
+    CColumnConfig *cfg = m->ColumnSet()->GetCrudeColByName("C")->Config();
+    EXPECT_EQ(Feed("F1")->ConnectedAsSource(), cfg->GetIndex());
+
+    ASSERT_EQ(AddColumnBottomFeedSource(h, "C", "F2", 2), 0);
+    EXPECT_EQ(Feed("F1")->ConnectedAsSource(), -1);
+    EXPECT_EQ(Feed("F2")->ConnectedAsSource(), cfg->GetIndex());
+    EXPECT_EQ(AddCrudeMixSource(h, "M", "F1", 2), 0);
+
+    // Charged by a mix (resolved later): the old crude feed is free and not the charge.
+    ASSERT_EQ(AddColumnBottomFeedSource(h, "C", "M2", 0), 0);
+    EXPECT_EQ(Feed("F2")->ConnectedAsSource(), -1);
+    EXPECT_EQ(cfg->GetFeedStream(), nullptr);
+    EXPECT_EQ(cfg->GetMicroCutSet(), nullptr);
+    EXPECT_EQ(AddStreamSplit(h, "S", 2, "F2", 2), 0);
+}
+
 TEST_F(Unit, RateEstimateScalesTheAssayComposition) {
     struct Row {
         const char *basis, *compBasis;
