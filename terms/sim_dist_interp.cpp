@@ -161,20 +161,9 @@ void NonLinearitySimDistInterp::WriteSlots() {
 }
 
 void NonLinearitySimDistInterp::NumericalTermJacobian() {
-    const double f0 = EvaluateTerm();
-    for (std::size_t u = 0; u < NZCount(); ++u) {
-        ILPNonZero *nz = NZ(u);
-        ILPVariable *v = nz->GetNZVariable();
-        if (!v) continue;
-        const double x0 = v->GetValue();
-        const double xp = GetPertValue(1.0, 1e-6, v);
-        const double step = xp - x0;
-        v->SetValue(xp);
-        const double f1 = EvaluateTerm();
-        v->SetValue(x0);
-        nz->SetCoef(step != 0.0 ? (f1 - f0) / step : 0.0);
-    }
-    EvaluateTerm(); // leave the caches at the restored point
+    scd_terms::ForwardDifferenceSlots(
+        NZCount(), [this](std::size_t u) { return NZ(u); }, [this] { return EvaluateTerm(); },
+        [this](ILPVariable *v) { return GetPertValue(1.0, 1e-6, v); });
 }
 
 double NonLinearitySimDistInterp::GetPertValue(double a, double r, ILPVariable *var) {

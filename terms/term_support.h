@@ -77,4 +77,25 @@ inline std::string SimDistText(const std::string &c1, const ILPVariable *y, doub
     return s;
 }
 
+/// Forward differences of evaluate() into the derivative slots: each slot's variable is moved to
+/// perturb(variable), the term evaluated, and the variable restored; a zero step writes 0. The
+/// term is evaluated once more at the restored point so that its caches match it again.
+template <class NZAt, class Evaluate, class Perturb>
+void ForwardDifferenceSlots(std::size_t slots, NZAt nzAt, Evaluate evaluate, Perturb perturb) {
+    const double f0 = evaluate();
+    for (std::size_t u = 0; u < slots; ++u) {
+        ILPNonZero *nz = nzAt(u);
+        ILPVariable *v = nz->GetNZVariable();
+        if (!v) continue;
+        const double x0 = v->GetValue();
+        const double xp = perturb(v);
+        const double step = xp - x0;
+        v->SetValue(xp);
+        const double f1 = evaluate();
+        v->SetValue(x0);
+        nz->SetCoef(step != 0.0 ? (f1 - f0) / step : 0.0);
+    }
+    evaluate();
+}
+
 } // namespace scd_terms
