@@ -67,18 +67,11 @@ STLListWrapper<CProdCutEvalProperty *> *CColumnProdCut::EvaluatePropertyList() {
 
 CProdCutEvalProperty *CColumnProdCut::AddEvaluateProperty(CPropertyType *type, const char *tag,
                                                           double lo, double hi) {
-    std::string t = tag ? std::string(tag) : m_Name + (type ? type->GetName() : "");
-    auto e = std::make_unique<CProdCutEvalProperty>(type, t.c_str());
-    if (lo != 1e30) e->SetPropLowerBound(lo);
-    if (hi != 1e30) e->SetPropUpperBound(hi);
-    m_EvaluatePropertyList.Add(e.get());
-    return e.release();
+    return AppendEvaluateProperty(m_EvaluatePropertyList, m_Name, type, tag, lo, hi);
 }
 
 CProdCutEvalProperty *CColumnProdCut::FindEvaluateProperty(CPropertyType *type) {
-    for (CProdCutEvalProperty *e : m_EvaluatePropertyList)
-        if (e->PropertyType() == type) return e;
-    return nullptr;
+    return ::FindEvaluateProperty(m_EvaluatePropertyList, type);
 }
 
 void CColumnProdCut::SetECPTagName(const char *name) { m_ECPTagName = name ? name : ""; }

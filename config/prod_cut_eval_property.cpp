@@ -1,6 +1,8 @@
 // Evaluated properties of product cuts and crude mix products.
 #include "config/prod_cut_eval_property.h"
 
+#include <memory>
+
 #include "config/property_type.h"
 
 CProdCutEvalProperty::CProdCutEvalProperty(CPropertyType *type, const char *tag)
@@ -30,4 +32,22 @@ int CProdCutEvalProperty::StreamWrite(CSCDSerializeCtrl *) { SCD_NOT_BUILT; }
 void CProdCutEvalProperty::PopulateStructData(tProdCutEvalStruct *) { SCD_NOT_BUILT; }
 int CProdCutEvalProperty::StreamRead(CSCDSerializeCtrl *, CProdCutEvalProperty **) {
     SCD_NOT_BUILT;
+}
+
+CProdCutEvalProperty *AppendEvaluateProperty(STLListWrapper<CProdCutEvalProperty *> &list,
+                                             const std::string &owner, CPropertyType *type,
+                                             const char *tag, double lo, double hi) {
+    std::string t = tag ? std::string(tag) : owner + (type ? type->GetName() : "");
+    auto e = std::make_unique<CProdCutEvalProperty>(type, t.c_str());
+    if (lo != 1e30) e->SetPropLowerBound(lo);
+    if (hi != 1e30) e->SetPropUpperBound(hi);
+    list.Add(e.get());
+    return e.release();
+}
+
+CProdCutEvalProperty *FindEvaluateProperty(STLListWrapper<CProdCutEvalProperty *> &list,
+                                           CPropertyType *type) {
+    for (CProdCutEvalProperty *e : list)
+        if (e->PropertyType() == type) return e;
+    return nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "config/stl_list_wrapper.h"
 #include "control/scd_export.h"
 
 class CPropertyType;
@@ -55,3 +56,13 @@ class SCD_EXPORT CProdCutEvalProperty {
     INonLinearity *m_pNonlinearity = nullptr;
     int m_ConfigState = 1;
 };
+
+/// The evaluated-property list of a product cut or crude mix: appends a new property of type,
+/// tagged with tag or, when tag is null, owner followed directly by the type's name; each bound
+/// is set unless it is 1e30. The list owns the new property.
+CProdCutEvalProperty *AppendEvaluateProperty(STLListWrapper<CProdCutEvalProperty *> &list,
+                                             const std::string &owner, CPropertyType *type,
+                                             const char *tag, double lo, double hi);
+/// The first property of the list evaluating type, or null.
+CProdCutEvalProperty *FindEvaluateProperty(STLListWrapper<CProdCutEvalProperty *> &list,
+                                           CPropertyType *type);
