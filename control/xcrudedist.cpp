@@ -11,7 +11,6 @@
 #include "config/crude_flow_split_set.h"
 #include "config/crude_mix_set.h"
 #include "config/crude_type_set.h"
-#include "config/microcut_stream.h"
 #include "config/microcut_set.h"
 #include "config/microcut_slate_table.h"
 #include "config/microcut_stream.h"
@@ -23,50 +22,49 @@
 #include "matrixlib/itvr_model_builder.h"
 
 CCrudeDistMdl::CCrudeDistMdl() {
-    // Containers in member order; each subsystem's containers are created here.
-    // [config: property table, slate table]
-    m_pPropertyTable = new CPropertyTable();
-    m_pMicroCutSlateTable = new CMicroCutSlateTable();
-    m_pCrudeTypeSet = new CCrudeTypeSet();
-    m_pCrudeFeedSet = new CCrudeFeedSet();
-    m_pCrudeMixSet = new CCrudeMixSet();
-    m_pColumnSet = new CCrudeColumnSet();
-    m_pProdCutSet = new CColumnProdCutSet();
-    m_pInternalCutSet = new CColumnProdCutSet();
-    m_pPureCompProdSet = new CColumnPureCompProdSet();
-    m_pCrudeFlowSplitSet = new CCrudeFlowSplitSet();
-    m_pReconDataSets = new CReconDataSetCollection();
-    m_pTowerParamSets = new CTowerParamSetCollection();
-    m_pOptionTable = new CCrudeDistOptionTable();
+    // The owned members in member order. A failure part-way releases what was made.
+    try {
+        m_pPropertyTable = new CPropertyTable();
+        m_pMicroCutSlateTable = new CMicroCutSlateTable();
+        m_pCrudeTypeSet = new CCrudeTypeSet();
+        m_pCrudeFeedSet = new CCrudeFeedSet();
+        m_pCrudeMixSet = new CCrudeMixSet();
+        m_pColumnSet = new CCrudeColumnSet();
+        m_pProdCutSet = new CColumnProdCutSet();
+        m_pInternalCutSet = new CColumnProdCutSet();
+        m_pPureCompProdSet = new CColumnPureCompProdSet();
+        m_pCrudeFlowSplitSet = new CCrudeFlowSplitSet();
+        m_pReconDataSets = new CReconDataSetCollection();
+        m_pTowerParamSets = new CTowerParamSetCollection();
+        m_pOptionTable = new CCrudeDistOptionTable();
+    } catch (...) {
+        ReleaseMembers();
+        throw;
+    }
 }
 
-CCrudeDistMdl::~CCrudeDistMdl() {
-    delete m_pCrudeTypeSet;
-    delete m_pCrudeFeedSet;
-    delete m_pCrudeMixSet;
-    delete m_pColumnSet;
-    delete m_pProdCutSet;
-    delete m_pInternalCutSet;
-    delete m_pPureCompProdSet;
-    delete m_pCrudeFlowSplitSet;
-    delete m_pReconDataSets;
-    delete m_pTowerParamSets;
-    m_pCrudeTypeSet = nullptr;
-    m_pCrudeFeedSet = nullptr;
-    m_pCrudeMixSet = nullptr;
-    m_pColumnSet = nullptr;
-    m_pProdCutSet = m_pInternalCutSet = nullptr;
-    m_pPureCompProdSet = nullptr;
-    m_pCrudeFlowSplitSet = nullptr;
-    m_pReconDataSets = nullptr;
-    m_pTowerParamSets = nullptr;
-    delete m_pPropertyTable;
-    delete m_pMicroCutSlateTable;
-    m_pPropertyTable = nullptr;
-    m_pMicroCutSlateTable = nullptr;
-    delete m_pOptionTable;
-    m_pOptionTable = nullptr;
-    // [config: every microcut set of the owned list]
+CCrudeDistMdl::~CCrudeDistMdl() { ReleaseMembers(); }
+
+void CCrudeDistMdl::ReleaseMembers() {
+    // The fixed destruction order: the configuration containers, the property and slate
+    // tables, the options, then the microcut sets; then the managers and the work arrays.
+    auto release = [](auto *&p) {
+        delete p;
+        p = nullptr;
+    };
+    release(m_pCrudeTypeSet);
+    release(m_pCrudeFeedSet);
+    release(m_pCrudeMixSet);
+    release(m_pColumnSet);
+    release(m_pProdCutSet);
+    release(m_pInternalCutSet);
+    release(m_pPureCompProdSet);
+    release(m_pCrudeFlowSplitSet);
+    release(m_pReconDataSets);
+    release(m_pTowerParamSets);
+    release(m_pPropertyTable);
+    release(m_pMicroCutSlateTable);
+    release(m_pOptionTable);
     m_MicroCutSetList.Clear();
     m_MicroCutSetMap.clear();
     if (m_pTVRMgr) m_pTVRMgr->IRelease();
@@ -80,7 +78,12 @@ CCrudeDistMdl::~CCrudeDistMdl() {
 
 int CCrudeDistMdl::CreateSCDControlInstance(ISCDControl **place) {
     if (!place) return 1;
-    CCrudeDistMdl *m = new (std::nothrow) CCrudeDistMdl();
+    CCrudeDistMdl *m = nullptr;
+    try {
+        m = new CCrudeDistMdl();
+    } catch (const std::exception &) {
+        m = nullptr; // no object could be made: the place receives null
+    }
     *place = m ? static_cast<ISCDControl *>(m) : nullptr;
     return 1;
 }

@@ -527,6 +527,9 @@ class SCD_EXPORT CCrudeDistMdl : public ITVRCustomBuilder, public ISCDControl {
     int RestoreSelectVarTables(CSCDSerializeCtrl *ctrl);
 
   private:
+    /// Destroys the owned members in the fixed order (destructor, failed constructor).
+    void ReleaseMembers();
+
     // Members in declaration order; the constructor creates the owned ones in this order.
     CPropertyTable *m_pPropertyTable = nullptr;
     CMicroCutSlateTable *m_pMicroCutSlateTable = nullptr;

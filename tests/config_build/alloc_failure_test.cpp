@@ -190,4 +190,33 @@ TEST(AllocationFailure, BuildOperationsReturnACodeAndNeverThrow) {
     }
 }
 
+// Creating an object: whichever allocation of the constructor fails, XSCDcreate reports 1,
+// leaves the place as it was, and what was made is released (the leak check of the sanitizer
+// run sees it).
+TEST(AllocationFailure, CreationReportsOneAndLeavesThePlace) {
+    for (long n = 0;; ++n) {
+        ISCDControl *h = nullptr;
+        g_allocCount = 0;
+        g_failed = false;
+        g_failAt = n;
+        int r = -2;
+        bool threw = false;
+        try {
+            r = XSCDcreate(&h);
+        } catch (...) {
+            threw = true;
+        }
+        g_failAt = -1;
+        ASSERT_FALSE(threw) << "allocation " << n;
+        if (!g_failed) {
+            EXPECT_EQ(r, 0);
+            EXPECT_NE(h, nullptr);
+            XSCDdestroy(h);
+            break;
+        }
+        EXPECT_EQ(r, 1) << "allocation " << n;
+        EXPECT_EQ(h, nullptr) << "allocation " << n;
+    }
+}
+
 } // namespace
