@@ -1,8 +1,13 @@
 // The preference table: keys, keywords, read-back texts, number parsing and printing, listing.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <locale>
 #include <sstream>
@@ -73,33 +78,43 @@ const Accepted kAccepted[] = {
     {"EXPOSESEPINDXPARAMS", "VARYSIEQ", "VARYSIEQ"},
     {"EXPOSESEPINDXPARAMS", "NO", "NO"},
     {"VARYSEPINDXPARAMS", "NO", "NO"},
+    {"VARYSEPINDXPARAMS", "YES", "YES"},
     {"GENZELKCONSTRAINTS", "RLX", "RELAX"},
     {"GENZELKCONSTRAINTS", "NO", "NO"},
     {"GENZELKCONSTRAINTS", "YES", "YES"},
     {"FLOWBASIS", "VOLUME", "VOLUME"},
     {"FLOWBASIS", "WEIGHT", "WEIGHT"},
     {"ASSAYCOMPBASIS", "FRACTION", "FRACTION"},
+    {"ASSAYCOMPBASIS", "PERCENT", "PERCENT"},
     {"MODELCOMPBASIS", "FRACTION", "FRACTION"},
     {"MODELCOMPBASIS", "PERCENT", "PERCENT"},
     {"GENOBJFUNC", "YES", "YES"},
     {"GENOBJFUNC", "NO", "NO"},
     {"GENOBJFUNC", "NULL", "NULL"},
     {"GENSQUAREMODEL", "NO", "NO"},
+    {"GENSQUAREMODEL", "YES", "YES"},
     {"DUMMYZELKVARS", "NO", "NO"},
+    {"DUMMYZELKVARS", "YES", "YES"},
     {"TIGHTBOUNDING", "YES", "YES"},
+    {"TIGHTBOUNDING", "NO", "NO"},
     {"BNDPRODFLOWS", "NO", "NO"},
+    {"BNDPRODFLOWS", "YES", "YES"},
     {"COMPLETEMATLPORTS", "NO", "NO"},
+    {"COMPLETEMATLPORTS", "YES", "YES"},
     {"RECONERRFORM", "NONE", "NONE"},
     {"RECONERRFORM", "L2", "L2"},
+    {"RECONERRFORM", "L1", "L1"},
     {"ALGBOUNDING", "TAMO", "TAMO"},
     {"ALGBOUNDING", "ZYLO", "ZYLO"},
     {"PORTCREATELEVEL", "NO", "NO"},
+    {"PORTCREATELEVEL", "ZELK", "ZELK"},
     {"PORTCREATELEVEL", "FULL", "FULL"},
     {"PORTCREATELEVEL", "FULLMATERIALPORTS", "FULLMATERIALPORTS"},
     {"EXTERNALSPECSMODE", "ZELK", "EXTERNAL"},
     {"EXTERNALSPECSMODE", "EXTERNAL", "EXTERNAL"},
     {"EXTERNALSPECSMODE", "DEFAULT", "DEFAULT"},
     {"GENERATEMODE", "PARTIAL", "PARTIAL"},
+    {"GENERATEMODE", "FULL", "FULL"},
     {"JAC_METHOD", "SCHUBERT", "SCHUBERT"},
     {"JAC_METHOD", "REGULAR", "REGULAR"},
     // Numbers parse like atof: longest valid prefix, leading blanks skipped, 0 for none.
@@ -120,9 +135,17 @@ const Accepted kAccepted[] = {
     {"GENTAGSUFFIX", "_S", "_S"},
 };
 
+// Each case starts from another accepted value of its option, so that reading back shows what
+// the case stored rather than the default.
 TEST(OptionTable, AcceptedValuesReadBackInTheirSpelling) {
     for (const Accepted &c : kAccepted) {
         CCrudeDistOptionTable t;
+        for (const Accepted &other : kAccepted) {
+            if (std::string(other.key) == c.key && std::string(other.readBack) != c.readBack) {
+                ASSERT_EQ(t.SetPreference(other.key, other.value), 0) << other.key;
+                break;
+            }
+        }
         EXPECT_EQ(t.SetPreference(c.key, c.value), 0) << c.key << " " << c.value;
         EXPECT_EQ(Read(t, c.key), c.readBack) << c.key << " " << c.value;
     }
@@ -258,30 +281,76 @@ struct CommaDecimal : std::numpunct<char> {
     char do_decimal_point() const override { return ','; }
 };
 
-// Sets a decimal-comma locale for C (when one is installed) and for C++ and restores both.
+// Builds a locale whose only category is a decimal-comma LC_NUMERIC under dir (for machines
+// that ship no such locale); true when it was made.
+bool MakeCommaLocale(const std::string &dir) {
+    const std::string src = dir + "/comma.def";
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (FILE *f = std::fopen(src.c_str(), "w")) {
+        std::fputs("LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"\"\ngrouping -1\n"
+                   "END LC_NUMERIC\n",
+                   f);
+        std::fclose(f);
+    } else {
+        return false;
+    }
+    // -c: the other categories are missing on purpose.
+    std::system(("localedef -c -f UTF-8 -i '" + src + "' '" + dir + "/comma.UTF-8' >/dev/null 2>&1")
+                    .c_str());
+    FILE *made = std::fopen((dir + "/comma.UTF-8/LC_NUMERIC").c_str(), "r");
+    if (made) std::fclose(made);
+    return made != nullptr;
+}
+
+// Sets a decimal-comma numeric locale for C (an installed one, or one built for the test) and
+// a decimal-comma global locale for C++, and restores both.
 class CommaLocaleScope {
   public:
     CommaLocaleScope() : m_cName(std::setlocale(LC_ALL, nullptr)), m_cpp(std::locale()) {
-        for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8",
-                                 "nl_NL.UTF-8", "it_IT.UTF-8", "es_ES.UTF-8", "ru_RU.UTF-8"}) {
-            if (std::setlocale(LC_ALL, name) && std::localeconv()->decimal_point[0] == ',') {
-                m_cComma = name;
-                break;
+        for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8"}) {
+            if (TryNumeric(name)) break;
+        }
+        if (!m_cComma) {
+            const std::string dir =
+                testing::TempDir() + "scd_comma_locale_" + std::to_string(getpid());
+            const char *prev = std::getenv("LOCPATH");
+            m_hadLocPath = prev != nullptr;
+            if (prev) m_locPath = prev;
+            m_madeDir = dir;
+            if (MakeCommaLocale(dir)) {
+                setenv("LOCPATH", dir.c_str(), 1);
+                TryNumeric("comma.UTF-8");
             }
         }
-        if (!m_cComma) std::setlocale(LC_ALL, m_cName.c_str());
         std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
     }
     ~CommaLocaleScope() {
         std::locale::global(m_cpp);
         std::setlocale(LC_ALL, m_cName.c_str());
+        if (m_hadLocPath)
+            setenv("LOCPATH", m_locPath.c_str(), 1);
+        else
+            unsetenv("LOCPATH");
+        if (!m_madeDir.empty()) std::system(("rm -rf '" + m_madeDir + "'").c_str());
     }
     const char *CComma() const { return m_cComma; }
 
   private:
+    bool TryNumeric(const char *name) {
+        if (std::setlocale(LC_NUMERIC, name) && std::localeconv()->decimal_point[0] == ',') {
+            m_cComma = name;
+            return true;
+        }
+        std::setlocale(LC_ALL, m_cName.c_str());
+        return false;
+    }
+
     std::string m_cName;
     std::locale m_cpp;
     const char *m_cComma = nullptr;
+    bool m_hadLocPath = false;
+    std::string m_locPath;
+    std::string m_madeDir;
 };
 
 TEST(OptionTable, NumbersUseTheCLocaleWhateverTheHostLocale) {
@@ -296,7 +365,7 @@ TEST(OptionTable, NumbersUseTheCLocaleWhateverTheHostLocale) {
         std::snprintf(buf, sizeof buf, "%.1f", 1.5);
         ASSERT_STREQ(buf, "1,5") << scope.CComma();
     } else {
-        std::printf("[ note     ] no decimal-comma C locale installed; C++ locale only\n");
+        std::printf("[ note     ] no decimal-comma C locale available; C++ locale only\n");
     }
     CCrudeDistOptionTable t;
     ASSERT_EQ(t.SetPreference("DIBIFUNCRANGE", "1.5"), 0);
@@ -333,6 +402,22 @@ TEST(OptionListing, EntriesArePackedInListingOrderAndCutAt60) {
         ASSERT_EQ(keys[i], '\x7f') << i;
     for (size_t i = valueBytes; i < values.size(); ++i)
         ASSERT_EQ(values[i], '\x7f') << i;
+}
+
+// RECONERRFORM and ALGBOUNDING report nothing for an unnamed value: their entries are empty,
+// never the text of the option listed before them.
+TEST(OptionListing, ValueReadBackAsNothingListsEmpty) {
+    CCrudeDistMdl m;
+    m.OptionTable()->Set_ReconErrorForm(7);
+    m.OptionTable()->Set_AlgBounding(0);
+    std::vector<char> keys(31 * 61), values(31 * 61);
+    ASSERT_EQ(m.GetOptionTableEntries(keys.data(), values.data()), 0);
+    std::vector<std::string> k = UnpackEntries(keys.data(), 31);
+    std::vector<std::string> v = UnpackEntries(values.data(), 31);
+    for (size_t i = 0; i < k.size(); ++i) {
+        const bool unnamed = k[i] == "RECONERRFORM" || k[i] == "ALGBOUNDING";
+        EXPECT_EQ(v[i], unnamed ? "" : kDefaultOptions[i].text) << k[i];
+    }
 }
 
 TEST(OptionListing, FailsAmongTheIntegersOnAnUnreadableValue) {
