@@ -11,7 +11,11 @@ class ITVRMgr;
 class SCD_EXPORT ISCDConfigQuery {
   public:
     virtual ~ISCDConfigQuery();
+    /// The number of preferences (31).
     virtual int GetOptionTableCount() = 0;
+    /// (keys, values; 61 bytes per preference each): packed NUL-terminated texts cut to 60
+    /// characters; 0, -1 a null buffer, 1/2/3 a value of the integer/double/string options could
+    /// not be read.
     virtual int GetOptionTableEntries(char *, char *) = 0;
     virtual int PropertyTypeCount() = 0;
     virtual int GetPropertyTypeNames(char *) = 0;
@@ -24,7 +28,9 @@ class SCD_EXPORT ISCDConfigQuery {
     virtual int GetMicroCutInfoInSlate(const char *, char *, double *, double *, bool *) = 0;
     virtual int GetMicroCutSlateSize(int) = 0;
     virtual int CrudeTypeCount() = 0;
+    /// Every crude type's microcut set gets open properties 1; 0.
     virtual int SetOpenProperties() = 0;
+    /// Every crude type's microcut set gets open properties 0; 0.
     virtual int SetInternalProperties() = 0;
     virtual int GetCrudeTypeNames(char *) = 0;
     virtual int GetCrudeTypeInfo(const char *, int &, int &) = 0;

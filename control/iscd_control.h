@@ -20,19 +20,26 @@ class SCD_EXPORT ISCDControl : public ISCDConfigControl,
                                public ISCDSolve {
   public:
     ~ISCDControl() override;
+    /// (key, value): logs "* Setting Preference/Option : key : value" first when a log stream is
+    /// set and TRACELEVEL > 0; 0 set, -1 unknown key, refused value or null text.
     virtual int SetCrudeMdlPreference(const char *, const char *) = 0;
+    /// (key, value out): 0 with the value's text; -1 unknown or null key (value unchanged).
     virtual int GetCrudeMdlPreference(const char *, std::string &) = 0;
     virtual int GenerateTVRMatrix(ITVRMgr *) = 0;
+    /// Stores the matrix manager (created on first use) in the place; 0, -1 for a null place.
     virtual int GetTVRModel(ITVRMgr **) = 0;
     virtual int PartialGenerateTVRMatrix(ITVRMgr *) = 0;
     virtual int ResetUnitsGenerationOff() = 0;
     virtual int DecomposeFlowsheetToTVR() = 0;
+    /// Does nothing; 0.
     virtual int DecomposeFlowsheetToSCD() = 0;
     virtual int PartialGenerateAssaysOnly(bool) = 0;
     virtual void WriteSummary(std::ostream &) = 0;
     virtual void WriteConfigOnlySummary(std::ostream &) = 0;
     virtual int GeneratePersistAsTVRFile(const char *) = 0;
+    /// The stream for progress and preference lines (may be null); never owned.
     virtual void SetLogStream(std::ostream *) = 0;
+    /// Destroys the whole object; the handle dangles afterwards.
     virtual void DestroySCDInstance() = 0;
     virtual int GetDistTypeValueByProdName(const char *) = 0;
     virtual bool SetDistTypeValueByProdName(const char *, int) = 0;

@@ -32,6 +32,7 @@ class SCD_EXPORT ISCDSolve {
     virtual int UpdateColumnSIFactorsSet(const char *, int, double *) = 0;
     virtual int SolveModelDirect() = 0;
     virtual int ReInitializeModelVariables() = 0;
+    /// Does nothing; 0.
     virtual int SolveModelOpenEquation() = 0;
     virtual int GetClosedFormDimensions(int &, int &, int &, int &) = 0;
     virtual int GetClosedFormInputVarNames(char *) = 0;
