@@ -21,10 +21,17 @@ int CCrudeDistMdl::SetCrudeColumnConfig(const char *, int) { SCD_NOT_BUILT; }
 int CCrudeDistMdl::GetCrudeColumnConfig(const char *, int &) { SCD_NOT_BUILT; }
 int CCrudeDistMdl::SetCrudeColumnProdCutConfig(const char *, const char *, int) { SCD_NOT_BUILT; }
 int CCrudeDistMdl::GetCrudeColumnProdCutConfig(const char *, const char *, int &) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::SetCrudeColumnProdCutPropConfig(const char *, const char *, const char *, int) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::GetCrudeColumnProdCutPropConfig(const char *, const char *, const char *, int &) { SCD_NOT_BUILT; }
+int CCrudeDistMdl::SetCrudeColumnProdCutPropConfig(const char *, const char *, const char *, int) {
+    SCD_NOT_BUILT;
+}
+int CCrudeDistMdl::GetCrudeColumnProdCutPropConfig(const char *, const char *, const char *,
+                                                   int &) {
+    SCD_NOT_BUILT;
+}
 int CCrudeDistMdl::SetCrudeColumnPureCompConfig(const char *, const char *, int) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::GetCrudeColumnPureCompConfig(const char *, const char *, int &) { SCD_NOT_BUILT; }
+int CCrudeDistMdl::GetCrudeColumnPureCompConfig(const char *, const char *, int &) {
+    SCD_NOT_BUILT;
+}
 int CCrudeDistMdl::SetCrudeSplitterConfig(const char *, int) { SCD_NOT_BUILT; }
 int CCrudeDistMdl::GetCrudeSplitterConfig(const char *, int &) { SCD_NOT_BUILT; }
 int CCrudeDistMdl::SetCrudeSplitterProdConfig(const char *, const char *, int) { SCD_NOT_BUILT; }

@@ -17,7 +17,16 @@ bool CCrudeDistMdl::GetDistCurveValueByProdName(const char *, double *) { SCD_NO
 bool CCrudeDistMdl::SetDistCurveValueByProdName(const char *, double *, int) { SCD_NOT_BUILT; }
 bool CCrudeDistMdl::GetCalcDistCurveValueByProdName(const char *, double *) { SCD_NOT_BUILT; }
 bool CCrudeDistMdl::SetCalcDistCurveValueByProdName(const char *, double *, int) { SCD_NOT_BUILT; }
-bool CCrudeDistMdl::SetDistCurDataOptionValuesByProdName(const char *, double, double, int, int, bool) { SCD_NOT_BUILT; }
-bool CCrudeDistMdl::GetCrudeColProdCutCompFromDistCurve(const char *, int, double *, double *) { SCD_NOT_BUILT; }
-bool CCrudeDistMdl::ConvertCrudeColProdCutTBPToDistCurve(const char *, double *, double *, int) { SCD_NOT_BUILT; }
-bool CCrudeDistMdl::GetColumnProductDistCurve(const char *, int, double *, double *, int) { SCD_NOT_BUILT; }
+bool CCrudeDistMdl::SetDistCurDataOptionValuesByProdName(const char *, double, double, int, int,
+                                                         bool) {
+    SCD_NOT_BUILT;
+}
+bool CCrudeDistMdl::GetCrudeColProdCutCompFromDistCurve(const char *, int, double *, double *) {
+    SCD_NOT_BUILT;
+}
+bool CCrudeDistMdl::ConvertCrudeColProdCutTBPToDistCurve(const char *, double *, double *, int) {
+    SCD_NOT_BUILT;
+}
+bool CCrudeDistMdl::GetColumnProductDistCurve(const char *, int, double *, double *, int) {
+    SCD_NOT_BUILT;
+}

@@ -6,4 +6,6 @@
 #include "control/xcrudedist.h"
 
 bool CCrudeDistMdl::GenerateExternalPorts() { SCD_NOT_BUILT; }
-void CCrudeDistMdl::SwapSpecsAndBounds(ILPVariable *, ILPVariable *, double, double) { SCD_NOT_BUILT; }
+void CCrudeDistMdl::SwapSpecsAndBounds(ILPVariable *, ILPVariable *, double, double) {
+    SCD_NOT_BUILT;
+}

@@ -7,5 +7,8 @@
 
 int CCrudeDistMdl::AdjustInitialECPs(std::ostream &, int) { SCD_NOT_BUILT; }
 int CCrudeDistMdl::AdjustInitialECP(CCrudeColumn *, int &, std::ostream &, int) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::AdjustECPforLimits(CCrudeColumn *, ILPVariable *, ILPVariable *, double, double, double, double, double &, bool, int &) { SCD_NOT_BUILT; }
+int CCrudeDistMdl::AdjustECPforLimits(CCrudeColumn *, ILPVariable *, ILPVariable *, double, double,
+                                      double, double, double &, bool, int &) {
+    SCD_NOT_BUILT;
+}
 int CCrudeDistMdl::MakeTxxBoundsSoft(double, std::ostream &, int) { SCD_NOT_BUILT; }

@@ -4,9 +4,10 @@
 
 /// Variable states (ILPVariable::SetVarState).
 enum TVRVarState : int {
-    TVR_VAR_NORMAL = 0,    ///< default of a new variable: determined by the model's rows
-    TVR_VAR_FREE = 1,      ///< an independent variable the optimiser may move within its bounds
-    TVR_VAR_DEPENDENT = 2, ///< made dependent when another variable takes its fixed role: computed, not chosen
+    TVR_VAR_NORMAL = 0, ///< default of a new variable: determined by the model's rows
+    TVR_VAR_FREE = 1,   ///< an independent variable the optimiser may move within its bounds
+    TVR_VAR_DEPENDENT =
+        2, ///< made dependent when another variable takes its fixed role: computed, not chosen
     TVR_VAR_FIXED = 3,     ///< held at its current value
     TVR_VAR_STEPPED = 203, ///< free, but each solver move is limited by the step bound
 };

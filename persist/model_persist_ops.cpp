@@ -8,7 +8,9 @@
 int CCrudeDistMdl::PersistFullConfiguration(const char *, double) { SCD_NOT_BUILT; }
 int CCrudeDistMdl::PersistActiveConfiguration(const char *, double) { SCD_NOT_BUILT; }
 int CCrudeDistMdl::PersistFullConfigurationAsStream(std::stringstream *, double) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::PersistActiveConfigurationAsStream(std::stringstream *, double) { SCD_NOT_BUILT; }
+int CCrudeDistMdl::PersistActiveConfigurationAsStream(std::stringstream *, double) {
+    SCD_NOT_BUILT;
+}
 int CCrudeDistMdl::RestoreConfiguration(const char *) { SCD_NOT_BUILT; }
 int CCrudeDistMdl::RestoreConfigurationAsStream(std::stringstream *) { SCD_NOT_BUILT; }
 int CCrudeDistMdl::CreateSCDControlInstance(ISCDControl **, std::string) { SCD_NOT_BUILT; }

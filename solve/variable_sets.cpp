@@ -14,20 +14,40 @@ int CCrudeDistMdl::GetNamedOutputSetInfo(const char *, int &, int &) { SCD_NOT_B
 int CCrudeDistMdl::GetNamedInputSetVars(const char *, char *, double *) { SCD_NOT_BUILT; }
 int CCrudeDistMdl::GetNamedOutputSetVars(const char *, char *, double *) { SCD_NOT_BUILT; }
 int CCrudeDistMdl::CreateInputVariableSet(const char *, int, const char *, int &) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::CreateOutputVariableSet(const char *, int, const char *, int &) { SCD_NOT_BUILT; }
+int CCrudeDistMdl::CreateOutputVariableSet(const char *, int, const char *, int &) {
+    SCD_NOT_BUILT;
+}
 int CCrudeDistMdl::AddVarNameToSet(int, const char *) { SCD_NOT_BUILT; }
 int CCrudeDistMdl::SynchronizeVariableSets() { SCD_NOT_BUILT; }
 int CCrudeDistMdl::SynchronizeVariableSet(int) { SCD_NOT_BUILT; }
 int CCrudeDistMdl::PushVariableSetValues(int, double *) { SCD_NOT_BUILT; }
 int CCrudeDistMdl::RetrieveVariableSetValues(int, double *) { SCD_NOT_BUILT; }
 int CCrudeDistMdl::RetrieveVariableSetNames(int, char *) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::CreateProdCutBulkOutputVarSet(const char *, const char *, int &, int &) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::CreateProdCutStreamOutputVarSet(const char *, const char *, int &, int &) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::CreateMixerFeedInputVarSet(const char *, const char *, int &, int &) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::CreateMixerProdOutputVarSet(const char *, const char *, int &, int &) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::CreateMixerProdStreamOutputVarSet(const char *, const char *, int &, int &) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::CreateColumnFlowsOutputVarSet(const char *, const char *, int &, int &) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::CreateColumnChargeStreamOutputVarSet(const char *, const char *, int &, int &) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::CreateColumnECPInputVarSet(const char *, const char *, int &, int &) { SCD_NOT_BUILT; }
-int CCrudeDistMdl::CreateColumnSIFactorInputVarSet(const char *, const char *, int &, int &) { SCD_NOT_BUILT; }
+int CCrudeDistMdl::CreateProdCutBulkOutputVarSet(const char *, const char *, int &, int &) {
+    SCD_NOT_BUILT;
+}
+int CCrudeDistMdl::CreateProdCutStreamOutputVarSet(const char *, const char *, int &, int &) {
+    SCD_NOT_BUILT;
+}
+int CCrudeDistMdl::CreateMixerFeedInputVarSet(const char *, const char *, int &, int &) {
+    SCD_NOT_BUILT;
+}
+int CCrudeDistMdl::CreateMixerProdOutputVarSet(const char *, const char *, int &, int &) {
+    SCD_NOT_BUILT;
+}
+int CCrudeDistMdl::CreateMixerProdStreamOutputVarSet(const char *, const char *, int &, int &) {
+    SCD_NOT_BUILT;
+}
+int CCrudeDistMdl::CreateColumnFlowsOutputVarSet(const char *, const char *, int &, int &) {
+    SCD_NOT_BUILT;
+}
+int CCrudeDistMdl::CreateColumnChargeStreamOutputVarSet(const char *, const char *, int &, int &) {
+    SCD_NOT_BUILT;
+}
+int CCrudeDistMdl::CreateColumnECPInputVarSet(const char *, const char *, int &, int &) {
+    SCD_NOT_BUILT;
+}
+int CCrudeDistMdl::CreateColumnSIFactorInputVarSet(const char *, const char *, int &, int &) {
+    SCD_NOT_BUILT;
+}
 int CCrudeDistMdl::UpdateColumnSIFactorsSet(const char *, int, double *) { SCD_NOT_BUILT; }
