@@ -1,6 +1,6 @@
 // Build operations under allocation failure: whichever allocation inside a call fails, the call
-// returns a negative code and no exception reaches the host. The global allocation functions
-// below serve the whole test binary; they fail nothing until a test sets g_failAt.
+// returns a negative code and no exception reaches the host. The failures come from the
+// test allocation hook, which fails nothing until a test arms it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,41 +9,7 @@
 #include <vector>
 
 #include "control/scd_flat.h"
-
-namespace {
-// -1: allocations never fail. Otherwise the allocation with that number (from 0) fails.
-long g_failAt = -1;
-long g_allocCount = 0;
-bool g_failed = false;
-
-void *Allocate(std::size_t n) {
-    if (g_failAt >= 0 && g_allocCount++ == g_failAt) {
-        g_failed = true;
-        throw std::bad_alloc();
-    }
-    if (void *p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void *operator new(std::size_t n) { return Allocate(n); }
-void *operator new[](std::size_t n) { return Allocate(n); }
-void *operator new(std::size_t n, const std::nothrow_t &) noexcept {
-    try {
-        return Allocate(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void *operator new[](std::size_t n, const std::nothrow_t &) noexcept {
-    return operator new(n, std::nothrow);
-}
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete[](void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void *p, std::size_t) noexcept { std::free(p); }
-void operator delete(void *p, const std::nothrow_t &) noexcept { std::free(p); }
-void operator delete[](void *p, const std::nothrow_t &) noexcept { std::free(p); }
+#include "tests/support/allocation_hook.h"
 
 namespace {
 
@@ -165,9 +131,7 @@ TEST(AllocationFailure, BuildOperationsReturnACodeAndNeverThrow) {
         // Fail the first allocation, then the second, and so on, until the call needs no more.
         for (long n = 0;; ++n) {
             ISCDControl *h = MakeFixture();
-            g_allocCount = 0;
-            g_failed = false;
-            g_failAt = n;
+            scd_test::FailAllocation(n);
             int r = 0;
             bool threw = false;
             try {
@@ -175,14 +139,15 @@ TEST(AllocationFailure, BuildOperationsReturnACodeAndNeverThrow) {
             } catch (...) {
                 threw = true;
             }
-            g_failAt = -1;
+            scd_test::FailAllocation(-1);
             XSCDdestroy(h);
             if (threw) {
                 ADD_FAILURE() << op.what << " threw at allocation " << n;
                 break;
             }
-            if (!g_failed) {
+            if (!scd_test::AllocationFailed()) {
                 EXPECT_EQ(r, 0) << op.what;
+                EXPECT_GT(n, 0) << op.what << ": no allocation was made to fail";
                 break;
             }
             EXPECT_LT(r, 0) << op.what << ": allocation " << n;
@@ -196,9 +161,7 @@ TEST(AllocationFailure, BuildOperationsReturnACodeAndNeverThrow) {
 TEST(AllocationFailure, CreationReportsOneAndLeavesThePlace) {
     for (long n = 0;; ++n) {
         ISCDControl *h = nullptr;
-        g_allocCount = 0;
-        g_failed = false;
-        g_failAt = n;
+        scd_test::FailAllocation(n);
         int r = -2;
         bool threw = false;
         try {
@@ -206,10 +169,11 @@ TEST(AllocationFailure, CreationReportsOneAndLeavesThePlace) {
         } catch (...) {
             threw = true;
         }
-        g_failAt = -1;
+        scd_test::FailAllocation(-1);
         ASSERT_FALSE(threw) << "allocation " << n;
-        if (!g_failed) {
+        if (!scd_test::AllocationFailed()) {
             EXPECT_EQ(r, 0);
+            EXPECT_GT(n, 0) << "no allocation was made to fail";
             EXPECT_NE(h, nullptr);
             XSCDdestroy(h);
             break;

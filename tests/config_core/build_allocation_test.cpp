@@ -17,37 +17,7 @@
 #include "config/property_table.h"
 #include "config/property_type.h"
 #include "config_fixture.h"
-
-namespace {
-// Allocations still allowed before every further one fails; -1: no limit.
-std::atomic<long> g_allowed{-1};
-
-void *Alloc(std::size_t n) {
-    long left = g_allowed.load();
-    if (left == 0) throw std::bad_alloc();
-    if (left > 0) g_allowed.store(left - 1);
-    if (void *p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-// Every plain form goes through malloc and free, so that sanitizers see matching pairs.
-void *operator new(std::size_t n) { return Alloc(n); }
-void *operator new[](std::size_t n) { return Alloc(n); }
-void *operator new(std::size_t n, const std::nothrow_t &) noexcept {
-    try {
-        return Alloc(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void *operator new[](std::size_t n, const std::nothrow_t &t) noexcept { return operator new(n, t); }
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete[](void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void *p, std::size_t) noexcept { std::free(p); }
-void operator delete(void *p, const std::nothrow_t &) noexcept { std::free(p); }
-void operator delete[](void *p, const std::nothrow_t &) noexcept { std::free(p); }
+#include "tests/support/allocation_hook.h"
 
 namespace {
 // Names longer than the short-string buffer, so that every copy of a name allocates.
@@ -166,14 +136,14 @@ std::vector<BuildCase> Cases() {
 // Runs the operation with only `allowed` allocations available; a throw is reported as thrown.
 int RunWithAllocations(const std::function<int(Unit &)> &run, Unit &u, long allowed, bool &thrown) {
     thrown = false;
-    g_allowed.store(allowed);
+    scd_test::FailAllocation(allowed, true);
     int r = 0;
     try {
         r = run(u);
     } catch (...) {
         thrown = true;
     }
-    g_allowed.store(-1);
+    scd_test::FailAllocation(-1);
     return r;
 }
 
@@ -192,6 +162,7 @@ TEST(BuildUnderAllocationFailure, EveryOperationReturnsItsCodeAndChangesNothing)
             if (r == 0) {
                 EXPECT_TRUE(c.made(u));
                 EXPECT_FALSE(ShapeOf(u) == before);
+                EXPECT_GT(allowed, 0) << "no allocation was made to fail";
                 done = true;
                 continue;
             }
@@ -223,6 +194,7 @@ TEST(BuildUnderAllocationFailure, CreateMicroCutSetAddsNoSetWhenItThrows) {
                 ASSERT_NE(set, nullptr);
                 EXPECT_EQ(u.mdl.MicroCutSetList().Back(), set);
                 EXPECT_EQ(u.mdl.GetMicroCutSetByID(id), id ? set : nullptr);
+                EXPECT_GT(allowed, 0) << "no allocation was made to fail";
                 done = true;
                 continue;
             }

@@ -6,41 +6,14 @@
 
 #include "matrixlib/tvr_codes.h"
 #include "tests/matrixlib/fixtures.h"
+#include "tests/support/allocation_hook.h"
 
-// Counts every allocation of this test program and of the libraries it loads. All forms are
-// replaced, so that each allocation and its release meet in the same allocator; out of line, so
-// that the compiler does not pair a new-expression with free() and warn. Not under
-// AddressSanitizer, whose own allocator checks the other tests of this program.
-static long g_allocations = 0;
-
+// Counted only without AddressSanitizer: this program does not call the allocation hook there,
+// so the sanitizer's allocator keeps checking its other tests.
 #if !defined(__SANITIZE_ADDRESS__)
-
-static void *Allocate(std::size_t n) noexcept {
-    ++g_allocations;
-    return std::malloc(n ? n : 1);
-}
-
-__attribute__((noinline)) void *operator new(std::size_t n) {
-    if (void *p = Allocate(n)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void *operator new[](std::size_t n) { return operator new(n); }
-__attribute__((noinline)) void *operator new(std::size_t n, const std::nothrow_t &) noexcept {
-    return Allocate(n);
-}
-__attribute__((noinline)) void *operator new[](std::size_t n, const std::nothrow_t &) noexcept {
-    return Allocate(n);
-}
-__attribute__((noinline)) void operator delete(void *p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void *p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void *p, std::size_t) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void *p, std::size_t) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void *p, const std::nothrow_t &) noexcept {
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete[](void *p, const std::nothrow_t &) noexcept {
-    std::free(p);
-}
+static long Allocations() { return scd_test::AllocationCount(); }
+#else
+static long Allocations() { return 0; }
 #endif
 
 namespace {
@@ -51,7 +24,7 @@ TEST(Allocation, EvaluationAllocatesNothingOnceWarm) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "allocations are counted in the build without AddressSanitizer";
 #endif
-    const long start = g_allocations;
+    const long start = Allocations();
     Manager m;
     ILPVariable *v[6];
     for (int i = 0; i < 6; ++i)
@@ -71,7 +44,7 @@ TEST(Allocation, EvaluationAllocatesNothingOnceWarm) {
     m.builder->AddTermVariable(exp, v[0]);
     m.builder->AddTermVariable(exp, v[4]);
     m.builder->AddTermToModel(exp);
-    ASSERT_GT(g_allocations, start) << "the count must see the library's allocations";
+    ASSERT_GT(Allocations(), start) << "the count must see the library's allocations";
 
     double res[3];
     ILPVariable *jv[8];
@@ -88,9 +61,9 @@ TEST(Allocation, EvaluationAllocatesNothingOnceWarm) {
         return sum;
     };
     evaluate();
-    const long before = g_allocations;
+    const long before = Allocations();
     const double again = evaluate();
-    EXPECT_EQ(g_allocations, before) << "evaluation allocated";
+    EXPECT_EQ(Allocations(), before) << "evaluation allocated";
     EXPECT_NE(again, 0.0);
     EXPECT_NE(worst, nullptr);
 }

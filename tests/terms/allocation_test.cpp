@@ -10,57 +10,30 @@
 #include "terms/dibi_full_dist_func.h"
 #include "terms/sim_dist_interp.h"
 #include "terms/sim_dist_interp_fvt.h"
+#include "tests/support/allocation_hook.h"
 #include "tests/terms/term_fixture.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-namespace {
-void *CountedAlloc(std::size_t n) {
-    ++g_allocations;
-    if (void *p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-// Every plain form goes through malloc and free, so that sanitizers see matching pairs.
-void *operator new(std::size_t n) { return CountedAlloc(n); }
-void *operator new[](std::size_t n) { return CountedAlloc(n); }
-void *operator new(std::size_t n, const std::nothrow_t &) noexcept {
-    ++g_allocations;
-    return std::malloc(n ? n : 1);
-}
-void *operator new[](std::size_t n, const std::nothrow_t &) noexcept {
-    ++g_allocations;
-    return std::malloc(n ? n : 1);
-}
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete[](void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void *p, std::size_t) noexcept { std::free(p); }
-void operator delete(void *p, const std::nothrow_t &) noexcept { std::free(p); }
-void operator delete[](void *p, const std::nothrow_t &) noexcept { std::free(p); }
 
 namespace {
 
 long AllocationsDuring(INonLinearity &term, int rounds) {
-    const long before = g_allocations.load();
+    const long before = scd_test::AllocationCount();
     double sum = 0;
     for (int i = 0; i < rounds; ++i) {
         sum += term.EvaluateTerm();
         term.TermJacobian();
     }
     EXPECT_TRUE(sum == sum);
-    return g_allocations.load() - before;
+    return scd_test::AllocationCount() - before;
 }
 
 } // namespace
 
 TEST(TermAllocations, EvaluationAndJacobianAllocateNothing) {
+    const long start = scd_test::AllocationCount();
     TermFixture f;
     NonLinearityDiBiDistFunc dibi;
     f.AddVar(dibi, f.Var("ECP", 349.0));
+    ASSERT_GT(scd_test::AllocationCount(), start) << "the count must see the allocations";
     for (double c : {-1.0, 350.0, 0.1, 0.1, 0.05, 4.0})
         f.AddConst(dibi, c);
     EXPECT_EQ(AllocationsDuring(dibi, 50), 0);
