@@ -9,17 +9,16 @@ CColumnProdCutSet::~CColumnProdCutSet() = default;
 void CColumnProdCutSet::AddCut(CColumnProdCut *c) {
     if (!c) return;
     if (c->GetID() == 0) c->SetID(GetUniqueProdCutID());
-    m_List.Add(c);
-    try {
-        m_ByName.Insert(c->GetName(), c);
-        m_ById.Insert(c->GetID(), c);
-    } catch (...) {
-        // Undone whole: the set is unchanged and c stays the caller's.
-        m_ByName.Remove(c);
-        m_ById.Remove(c);
-        m_List.DropLast();
-        throw;
-    }
+    AddWholeOrNothing(
+        m_List, c,
+        [&] {
+            m_ByName.Insert(c->GetName(), c);
+            m_ById.Insert(c->GetID(), c);
+        },
+        [&] {
+            m_ByName.Remove(c);
+            m_ById.Remove(c);
+        });
 }
 CColumnProdCut *CColumnProdCutSet::GetCutByName(const char *name) { return m_ByName.Find(name); }
 CColumnProdCut *CColumnProdCutSet::GetCutByID(int id) { return m_ById.Find(id); }

@@ -8,17 +8,16 @@ CColumnPureCompProdSet::~CColumnPureCompProdSet() = default;
 
 void CColumnPureCompProdSet::AddPureCompProd(CColumnPureCompProd *p) {
     if (!p) return;
-    m_List.Add(p);
-    try {
-        m_ByName.Insert(p->GetName(), p);
-        m_ById.Insert(p->GetID(), p);
-    } catch (...) {
-        // Undone whole: the set is unchanged and p stays the caller's.
-        m_ByName.Remove(p);
-        m_ById.Remove(p);
-        m_List.DropLast();
-        throw;
-    }
+    AddWholeOrNothing(
+        m_List, p,
+        [&] {
+            m_ByName.Insert(p->GetName(), p);
+            m_ById.Insert(p->GetID(), p);
+        },
+        [&] {
+            m_ByName.Remove(p);
+            m_ById.Remove(p);
+        });
 }
 CColumnPureCompProd *CColumnPureCompProdSet::GetPureCompProdByName(const char *name) {
     return m_ByName.Find(name);

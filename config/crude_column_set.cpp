@@ -13,17 +13,16 @@ void CCrudeColumnSet::AddCrudeColumn(CCrudeColumn *c) {
     if (!c || !c->Config()) return;
     CColumnConfig *cfg = c->Config();
     if (cfg->GetIndex() == 0) cfg->SetIndex(static_cast<short>(GetUniqueColumnID()));
-    m_List.Add(c);
-    try {
-        m_ByName.Insert(cfg->GetName(), c);
-        m_ById.Insert(cfg->GetIndex(), c);
-    } catch (...) {
-        // Undone whole: the set is unchanged and c stays the caller's.
-        m_ByName.Remove(c);
-        m_ById.Remove(c);
-        m_List.DropLast();
-        throw;
-    }
+    AddWholeOrNothing(
+        m_List, c,
+        [&] {
+            m_ByName.Insert(cfg->GetName(), c);
+            m_ById.Insert(cfg->GetIndex(), c);
+        },
+        [&] {
+            m_ByName.Remove(c);
+            m_ById.Remove(c);
+        });
 }
 STLListWrapper<CCrudeColumn *> *CCrudeColumnSet::CrudeColList() { return &m_List; }
 CCrudeColumn *CCrudeColumnSet::GetCrudeColByName(const char *name) { return m_ByName.Find(name); }

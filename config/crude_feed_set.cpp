@@ -8,17 +8,16 @@ CCrudeFeedSet::~CCrudeFeedSet() = default;
 
 void CCrudeFeedSet::AddCrude(CCrudeDistFeed *f) {
     if (!f) return;
-    m_List.Add(f);
-    try {
-        m_ByName.Insert(f->GetName(), f);
-        m_ById.Insert(f->GetID(), f);
-    } catch (...) {
-        // Undone whole: the set is unchanged and f stays the caller's.
-        m_ByName.Remove(f);
-        m_ById.Remove(f);
-        m_List.DropLast();
-        throw;
-    }
+    AddWholeOrNothing(
+        m_List, f,
+        [&] {
+            m_ByName.Insert(f->GetName(), f);
+            m_ById.Insert(f->GetID(), f);
+        },
+        [&] {
+            m_ByName.Remove(f);
+            m_ById.Remove(f);
+        });
 }
 CCrudeDistFeed *CCrudeFeedSet::GetCrudeFeedByName(const char *name) { return m_ByName.Find(name); }
 CCrudeDistFeed *CCrudeFeedSet::GetCrudeFeedByID(int id) { return m_ById.Find(id); }

@@ -9,21 +9,20 @@ CCrudeFlowSplitSet::~CCrudeFlowSplitSet() = default;
 void CCrudeFlowSplitSet::AddCrudeFlowSplit(CCrudeFlowSplit *s) {
     if (!s) return;
     if (s->GetID() == 0) s->SetID(GetUniqueCrudeFlowSplitID());
-    m_List.Add(s);
-    try {
-        m_ByName.Insert(s->GetName(), s);
-        m_ById.Insert(s->GetID(), s);
-        for (int k = 1; k <= s->NumProdStreams(); ++k)
-            m_ByProdName.Insert(s->GetProdStreamName(k), s->ProdStream(k));
-    } catch (...) {
-        // Undone whole: the set is unchanged and s stays the caller's.
-        for (int k = 1; k <= s->NumProdStreams(); ++k)
-            if (s->ProdStream(k)) m_ByProdName.Remove(s->ProdStream(k));
-        m_ByName.Remove(s);
-        m_ById.Remove(s);
-        m_List.DropLast();
-        throw;
-    }
+    AddWholeOrNothing(
+        m_List, s,
+        [&] {
+            m_ByName.Insert(s->GetName(), s);
+            m_ById.Insert(s->GetID(), s);
+            for (int k = 1; k <= s->NumProdStreams(); ++k)
+                m_ByProdName.Insert(s->GetProdStreamName(k), s->ProdStream(k));
+        },
+        [&] {
+            for (int k = 1; k <= s->NumProdStreams(); ++k)
+                if (s->ProdStream(k)) m_ByProdName.Remove(s->ProdStream(k));
+            m_ByName.Remove(s);
+            m_ById.Remove(s);
+        });
 }
 STLListWrapper<CCrudeFlowSplit *> *CCrudeFlowSplitSet::CrudeFlowSplitList() { return &m_List; }
 CCrudeFlowSplit *CCrudeFlowSplitSet::GetCrudeFlowSplitByName(const char *name) {

@@ -11,17 +11,16 @@ int CCrudeMixSet::GetUniqueCrudeMixID() { return m_ById.NextUniqueId(m_List.Coun
 void CCrudeMixSet::AddCrudeMix(CCrudeMix *m) {
     if (!m) return;
     if (m->GetID() == 0) m->SetID(GetUniqueCrudeMixID());
-    m_List.Add(m);
-    try {
-        m_ByName.Insert(m->GetName(), m);
-        m_ById.Insert(m->GetID(), m);
-    } catch (...) {
-        // Undone whole: the set is unchanged and m stays the caller's.
-        m_ByName.Remove(m);
-        m_ById.Remove(m);
-        m_List.DropLast();
-        throw;
-    }
+    AddWholeOrNothing(
+        m_List, m,
+        [&] {
+            m_ByName.Insert(m->GetName(), m);
+            m_ById.Insert(m->GetID(), m);
+        },
+        [&] {
+            m_ByName.Remove(m);
+            m_ById.Remove(m);
+        });
 }
 STLListWrapper<CCrudeMix *> *CCrudeMixSet::CrudeMixList() { return &m_List; }
 CCrudeMix *CCrudeMixSet::GetCrudeMixByName(const char *name) { return m_ByName.Find(name); }

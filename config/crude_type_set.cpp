@@ -8,17 +8,16 @@ CCrudeTypeSet::~CCrudeTypeSet() = default;
 
 void CCrudeTypeSet::AddCrudeType(CCrudeType *t) {
     if (!t) return;
-    m_List.Add(t);
-    try {
-        m_ById.Insert(t->GetID(), t);
-        m_ByName.Insert(t->GetName(), t);
-    } catch (...) {
-        // Undone whole: the set is unchanged and t stays the caller's.
-        m_ById.Remove(t);
-        m_ByName.Remove(t);
-        m_List.DropLast();
-        throw;
-    }
+    AddWholeOrNothing(
+        m_List, t,
+        [&] {
+            m_ById.Insert(t->GetID(), t);
+            m_ByName.Insert(t->GetName(), t);
+        },
+        [&] {
+            m_ById.Remove(t);
+            m_ByName.Remove(t);
+        });
 }
 CCrudeType *CCrudeTypeSet::GetCrudeTypeByName(const char *name) { return m_ByName.Find(name); }
 CCrudeType *CCrudeTypeSet::GetCrudeTypeByID(int id) { return m_ById.Find(id); }

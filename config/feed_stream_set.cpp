@@ -8,15 +8,8 @@ CFeedStreamSet::~CFeedStreamSet() = default;
 
 void CFeedStreamSet::AddFeedStream(CFeedStream *s) {
     if (!s) return;
-    m_List.Add(s);
-    try {
-        m_ByName.Insert(s->GetName(), s);
-    } catch (...) {
-        // Undone whole: the set is unchanged and s stays the caller's.
-        m_ByName.Remove(s);
-        m_List.DropLast();
-        throw;
-    }
+    AddWholeOrNothing(
+        m_List, s, [&] { m_ByName.Insert(s->GetName(), s); }, [&] { m_ByName.Remove(s); });
 }
 STLListWrapper<CFeedStream *> *CFeedStreamSet::FeedStreamList() { return &m_List; }
 CFeedStream *CFeedStreamSet::GetFeedStreamByName(const char *name) { return m_ByName.Find(name); }

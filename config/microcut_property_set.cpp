@@ -33,13 +33,8 @@ CMicroCutProperty *CMicroCutPropertySet::AddMicroCutProperty(CMicroCutProperty *
     if (!p || !p->PropertyType()) return nullptr;
     int id = p->PropertyType()->IDCode();
     if (m_ById.Contains(id)) return nullptr;
-    m_List.Add(p);
-    try {
-        m_ById.Insert(id, p);
-    } catch (...) {
-        m_List.DropLast();
-        throw;
-    }
+    AddWholeOrNothing(
+        m_List, p, [&] { m_ById.Insert(id, p); }, [] {});
     return p;
 }
 

@@ -27,14 +27,8 @@ CMicroCutDef *CMicroCutSlate::AddMicroCutDef(const char *name, double normalBP, 
 
 CMicroCutDef *CMicroCutSlate::AddMicroCutDef(CMicroCutDef *def) {
     if (!def) return nullptr;
-    m_List.Add(def);
-    try {
-        m_ByName.Insert(def->GetName(), def);
-    } catch (...) {
-        m_ByName.Remove(def);
-        m_List.DropLast();
-        throw;
-    }
+    AddWholeOrNothing(
+        m_List, def, [&] { m_ByName.Insert(def->GetName(), def); }, [&] { m_ByName.Remove(def); });
     return def;
 }
 

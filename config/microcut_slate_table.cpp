@@ -13,16 +13,16 @@ CMicroCutSlate *CMicroCutSlateTable::MCSlateFromName(const char *name) {
 
 void CMicroCutSlateTable::AddMicroCutSlate(CMicroCutSlate *s) {
     if (!s) return;
-    m_List.Add(s);
-    try {
-        m_ById.Insert(s->GetID(), s);
-        m_ByName.Insert(s->GetName(), s);
-    } catch (...) {
-        m_ById.Remove(s);
-        m_ByName.Remove(s);
-        m_List.DropLast();
-        throw;
-    }
+    AddWholeOrNothing(
+        m_List, s,
+        [&] {
+            m_ById.Insert(s->GetID(), s);
+            m_ByName.Insert(s->GetName(), s);
+        },
+        [&] {
+            m_ById.Remove(s);
+            m_ByName.Remove(s);
+        });
     m_pWorkingSlate = s;
 }
 

@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "config/stl_list_wrapper.h"
+
 /// Name and id indexes of the configuration containers. Names compare byte by byte (exact,
 /// case-sensitive). A repeated key never overwrites: lookups keep returning the first element.
 template <class T> class NameIndex {
@@ -57,3 +59,19 @@ template <class T> class IdIndex {
   private:
     std::map<int, T *> m_map;
 };
+
+/// How every container adds an element: appends item to list, then index() enters it in the
+/// container's indexes. When indexing throws, unindex() (which must not allocate) removes what
+/// was entered, the append is undone and the exception goes on: the container is unchanged and
+/// item stays the caller's.
+template <class T, class Index, class Unindex>
+void AddWholeOrNothing(STLListWrapper<T *> &list, T *item, Index &&index, Unindex &&unindex) {
+    list.Add(item);
+    try {
+        index();
+    } catch (...) {
+        unindex();
+        list.DropLast();
+        throw;
+    }
+}

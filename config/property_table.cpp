@@ -14,17 +14,17 @@ CPropertyType *CPropertyTable::PropFromName(const char *name) { return m_ByName.
 
 void CPropertyTable::AddPropertyType(CPropertyType *t) {
     if (!t) return;
-    m_List.Add(t);
-    try {
-        m_ByName.Insert(t->GetName(), t);
-        m_ById.Insert(t->IDCode(), t);
-    } catch (...) {
-        // A half-indexed type would let a second type of its name in.
-        m_ByName.Remove(t);
-        m_ById.Remove(t);
-        m_List.DropLast();
-        throw;
-    }
+    // A half-indexed type would let a second type of its name in.
+    AddWholeOrNothing(
+        m_List, t,
+        [&] {
+            m_ByName.Insert(t->GetName(), t);
+            m_ById.Insert(t->IDCode(), t);
+        },
+        [&] {
+            m_ByName.Remove(t);
+            m_ById.Remove(t);
+        });
 }
 
 int CPropertyTable::GetUniquePropertyID() { return m_ById.NextUniqueId(m_List.Count()); }

@@ -8,15 +8,8 @@ CReconDataSetCollection::~CReconDataSetCollection() = default;
 
 void CReconDataSetCollection::AddReconDataSet(CReconDataPointSet *s) {
     if (!s) return;
-    m_Sets.Add(s);
-    try {
-        m_ByName.Insert(s->GetName(), s);
-    } catch (...) {
-        // Undone whole: the set is unchanged and s stays the caller's.
-        m_ByName.Remove(s);
-        m_Sets.DropLast();
-        throw;
-    }
+    AddWholeOrNothing(
+        m_Sets, s, [&] { m_ByName.Insert(s->GetName(), s); }, [&] { m_ByName.Remove(s); });
 }
 STLListWrapper<CReconDataPointSet *> *CReconDataSetCollection::ReconDataPointSetList() {
     return &m_Sets;
